@@ -1,0 +1,89 @@
+// The 24 JNI exports of one handset library and its one device object. Compiled once per
+// library with HANDSET_INDEX (which matching remote it drives) and HANDSET_CLASS (the
+// Java class in the export names). The JNI environment and the class are never used.
+#include <jni.h>
+
+#include "HandsetDevice.h"
+
+#ifndef HANDSET_INDEX
+#error "HANDSET_INDEX must be defined"
+#endif
+#ifndef HANDSET_CLASS
+#error "HANDSET_CLASS must be defined"
+#endif
+
+#define HANDSET_JNI_NAME_(cls, method) Java_##cls##_##method
+#define HANDSET_JNI_NAME(cls, method) HANDSET_JNI_NAME_(cls, method)
+#define HANDSET_EXPORT(type, method, ...) \
+  extern "C" JNIEXPORT type JNICALL HANDSET_JNI_NAME(HANDSET_CLASS, method)(JNIEnv*, jclass, ##__VA_ARGS__)
+
+namespace {
+
+constexpr std::int32_t handsetIndex = HANDSET_INDEX;
+
+HandsetDevice device;
+
+jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
+
+jboolean start() { return toJava(device.connect(handsetIndex) && device.startReporting()); }
+
+jboolean button(Button which) { return toJava(device.buttons[which]); }
+
+enum Axis { AxisX, AxisY, AxisZ };
+
+jfloat polledAccel(Axis axis) {
+  float values[3] = {0.0f, 0.0f, 0.0f};
+  device.pollReport();
+  device.calibratedAccel(values[AxisX], values[AxisY], values[AxisZ]);
+  return values[axis];
+}
+
+}  // namespace
+
+HANDSET_EXPORT(jboolean, init) { return start(); }
+HANDSET_EXPORT(jboolean, connect) { return start(); }
+HANDSET_EXPORT(jboolean, disconnect) { return toJava(device.disconnect()); }
+HANDSET_EXPORT(jfloat, x) { return polledAccel(AxisX); }
+HANDSET_EXPORT(jfloat, y) { return polledAccel(AxisY); }
+HANDSET_EXPORT(jfloat, z) { return polledAccel(AxisZ); }
+HANDSET_EXPORT(jboolean, a) { return button(ButtonA); }
+HANDSET_EXPORT(jboolean, b) { return button(ButtonB); }
+HANDSET_EXPORT(jboolean, up) { return button(ButtonUp); }
+HANDSET_EXPORT(jboolean, down) { return button(ButtonDown); }
+HANDSET_EXPORT(jboolean, left) { return button(ButtonLeft); }
+HANDSET_EXPORT(jboolean, right) { return button(ButtonRight); }
+HANDSET_EXPORT(jboolean, one) { return button(ButtonOne); }
+HANDSET_EXPORT(jboolean, two) { return button(ButtonTwo); }
+HANDSET_EXPORT(jboolean, minus) { return button(ButtonMinus); }
+HANDSET_EXPORT(jboolean, plus) { return button(ButtonPlus); }
+HANDSET_EXPORT(jboolean, home) { return button(ButtonHome); }
+HANDSET_EXPORT(jboolean, vibrate, jboolean on) { return toJava(device.setRumble(on != 0)); }
+
+HANDSET_EXPORT(jfloat, ir1x) {
+  float x = 0.0f;
+  float y = 0.0f;
+  device.pollReport();
+  return device.irPoint1(x, y) ? x : 0.0f;
+}
+
+HANDSET_EXPORT(jfloat, ir1y) {
+  float x = 0.0f;
+  float y = 0.0f;
+  return device.irPoint1(x, y) ? y : 0.0f;
+}
+
+HANDSET_EXPORT(jint, ir1s) { return device.irDots.size1; }
+
+HANDSET_EXPORT(jfloat, ir2x) {
+  float x = 0.0f;
+  float y = 0.0f;
+  return device.irPoint2(x, y) ? x : 0.0f;
+}
+
+HANDSET_EXPORT(jfloat, ir2y) {
+  float x = 0.0f;
+  float y = 0.0f;
+  return device.irPoint2(x, y) ? y : 0.0f;
+}
+
+HANDSET_EXPORT(jint, ir2s) { return device.irDots.size2; }

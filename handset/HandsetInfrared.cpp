@@ -1,0 +1,65 @@
+// The infrared camera: switching it on with its register set-up, off, and the positions
+// of the first two dots.
+#include "HandsetDevice.h"
+
+namespace {
+
+constexpr std::uint8_t cameraOnBit = 0x04;
+
+struct CameraWrite {
+  std::uint32_t location;
+  std::uint8_t size;
+  std::uint8_t data[9];
+};
+
+// Enable, sensitivity block, its second half, and the three-byte dot format.
+constexpr CameraWrite cameraSetup[] = {
+    {0x04B00030, 1, {0x08}},
+    {0x04B00000, 9, {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64}},
+    {0x04B0001A, 2, {0x63, 0x03}},
+    {0x04B00033, 1, {0x03}},
+};
+
+bool dotPosition(bool irActive, bool found, std::uint16_t dotX, std::uint16_t dotY, float& x, float& y) {
+  if (!irActive || !found) return false;
+  x = static_cast<float>(dotX / 1024.0);
+  y = static_cast<float>(dotY / 768.0);
+  return true;
+}
+
+}  // namespace
+
+bool HandsetDevice::sendIrEnable(std::uint8_t reportId, bool on) {
+  beginOutReport(reportId);
+  if (on) outReport[1] |= cameraOnBit;
+  return sendOutReport();
+}
+
+// The sequence always starts from the camera's off state and stops at the first failed
+// write; the acknowledgements are not awaited.
+bool HandsetDevice::enableIr() {
+  disableIr();
+  bool ok = sendIrEnable(0x13, true) && sendIrEnable(0x1A, true);
+  for (const CameraWrite& step : cameraSetup) {
+    if (!ok) break;
+    ok = writeMemory(step.location, step.size, step.data);
+  }
+  irActive = ok;
+  return ok;
+}
+
+bool HandsetDevice::disableIr() {
+  if (!irActive) return false;
+  bool result = sendIrEnable(0x13, false);
+  if (result) result = sendIrEnable(0x1A, false);
+  irActive = false;
+  return result;
+}
+
+bool HandsetDevice::irPoint1(float& x, float& y) const {
+  return dotPosition(irActive, irDots.found1, irDots.x1, irDots.y1, x, y);
+}
+
+bool HandsetDevice::irPoint2(float& x, float& y) const {
+  return dotPosition(irActive, irDots.found2, irDots.x2, irDots.y2, x, y);
+}
