@@ -1,0 +1,60 @@
+# Compiling Java sources and running Java programs from the build, with the JDK's own tools.
+
+find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
+set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+
+# herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [DEPENDS <targets or files>]
+#                   [RELEASE <version>])
+# Compiles the sources into one class directory, warnings as errors. The target's properties
+# CLASSES_DIR and STAMP name the directory and the file that changes with each compilation.
+function(herd_compile_java target)
+  cmake_parse_arguments(ARG "" "RELEASE" "SOURCES;CLASSPATH;DEPENDS" ${ARGN})
+  if(NOT ARG_RELEASE)
+    set(ARG_RELEASE 17)
+  endif()
+  set(classes ${CMAKE_CURRENT_BINARY_DIR}/${target}-classes)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  set(classpath_option "")
+  if(ARG_CLASSPATH)
+    string(JOIN ":" classpath ${ARG_CLASSPATH})
+    set(classpath_option -classpath ${classpath})
+  endif()
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${classes}
+    COMMAND ${Java_JAVAC_EXECUTABLE} --release ${ARG_RELEASE} -Xlint:all -Werror -encoding UTF-8
+            -d ${classes} ${classpath_option} ${ARG_SOURCES}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS}
+    COMMENT "Compiling the Java classes of ${target}"
+    VERBATIM)
+  add_custom_target(${target} ALL DEPENDS ${stamp})
+  set_target_properties(${target} PROPERTIES CLASSES_DIR ${classes} STAMP ${stamp})
+endfunction()
+
+set(JUNIT_CONSOLE_JAR /usr/share/java/junit-platform-console-standalone.jar CACHE FILEPATH
+    "The JUnit 5 console launcher (Debian package junit5)")
+
+# herd_add_junit_tests(CLASSES <target of herd_compile_java> TESTS <test classes>
+#                      CLASSPATH <entries> LIBRARY_PATH <directory> [PROPERTIES <name=value>...])
+# One CTest test per test class, each in a JVM of its own started with -Xcheck:jni, so every
+# class begins with freshly loaded libraries. A test fails on any warning of -Xcheck:jni.
+function(herd_add_junit_tests)
+  cmake_parse_arguments(ARG "" "CLASSES;LIBRARY_PATH" "TESTS;CLASSPATH;PROPERTIES" ${ARGN})
+  if(NOT EXISTS "${JUNIT_CONSOLE_JAR}")
+    message(FATAL_ERROR "JUnit 5 console launcher not found: install junit5 or set JUNIT_CONSOLE_JAR")
+  endif()
+  get_target_property(classes ${ARG_CLASSES} CLASSES_DIR)
+  string(JOIN ":" classpath ${classes} ${ARG_CLASSPATH})
+  set(properties "")
+  foreach(property IN LISTS ARG_PROPERTIES)
+    list(APPEND properties "-D${property}")
+  endforeach()
+  string(REPLACE ";" "|" properties "${properties}")
+  foreach(test_class IN LISTS ARG_TESTS)
+    add_test(NAME java.${test_class}
+      COMMAND ${CMAKE_COMMAND}
+        -DJAVA=${Java_JAVA_EXECUTABLE} -DCONSOLE=${JUNIT_CONSOLE_JAR} -DCLASSPATH=${classpath}
+        -DLIBRARY_PATH=${ARG_LIBRARY_PATH} -DTEST_CLASS=${test_class} -DPROPERTIES=${properties}
+        -P ${HERD_JAVA_CMAKE_DIR}/RunJUnit.cmake)
+  endforeach()
+endfunction()
