@@ -1,0 +1,125 @@
+#include "SimHidBus.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+const char* simCallName(SimCall call) {
+  static const char* const names[] = {
+      "HidD_GetHidGuid",     "HidD_GetAttributes", "SetupDiGetClassDevsA", "SetupDiEnumDeviceInterfaces",
+      "SetupDiGetDeviceInterfaceDetailA", "SetupDiDestroyDeviceInfoList", "CreateFileA", "CreateEventA",
+      "WriteFile",           "ReadFile",           "WaitForSingleObject",  "CancelIo",
+      "ResetEvent",          "CloseHandle",        "HeapAlloc",            "HeapFree",
+  };
+  return names[static_cast<int>(call)];
+}
+
+// Never destroyed: the device objects of the libraries under test close their links
+// during static destruction, after any ordinary static would be gone.
+SimHidBus& SimHidBus::instance() {
+  static SimHidBus* bus = new SimHidBus();
+  return *bus;
+}
+
+void SimHidBus::reset() {
+  for (auto& entry : buffers_) std::free(entry.first);
+  *this = SimHidBus();
+}
+
+int SimHidBus::addDevice(std::uint16_t vendorId, std::uint16_t productId, SimFault fault) {
+  int number = static_cast<int>(interfaces_.size());
+  interfaces_.push_back(Interface{number, vendorId, productId, fault,
+                                  "\\\\?\\hid#sim_vid_" + std::to_string(vendorId) + "&pid_" +
+                                      std::to_string(productId) + "#" + std::to_string(number),
+                                  true, nullptr});
+  return number;
+}
+
+SimWiimote& SimHidBus::addRemote(SimFault fault) {
+  int number = addDevice(nintendoVendorId, wiimoteProductId, fault);
+  interfaces_[number].remote.reset(new SimWiimote());
+  return *interfaces_[number].remote;
+}
+
+SimWiimote& SimHidBus::remote(int number) {
+  for (Interface& entry : interfaces_) {
+    if (entry.remote && number-- == 0) return *entry.remote;
+  }
+  std::abort();
+}
+
+void SimHidBus::unplug(const SimWiimote& remote) {
+  for (Interface& entry : interfaces_) {
+    if (entry.remote.get() == &remote) entry.present = false;
+  }
+}
+
+void SimHidBus::failCall(SimCall call, unsigned nth) {
+  failAt_[static_cast<int>(call)].push_back(callCounts_[static_cast<int>(call)] + nth);
+}
+
+void SimHidBus::failEveryCall(SimCall call, bool fail) { failEvery_[static_cast<int>(call)] = fail; }
+
+void SimHidBus::leaveNextWritePending(std::uint64_t completesAfterMs) {
+  pendNextWrite_ = true;
+  pendingWriteDelayMs_ = completesAfterMs;
+}
+
+void SimHidBus::reportDetailSizeOnce(DWORD size) {
+  overrideDetailSize_ = true;
+  detailSizeOverride_ = size;
+}
+
+unsigned SimHidBus::totalCalls() const {
+  unsigned total = 0;
+  for (unsigned count : callCounts_) total += count;
+  return total;
+}
+
+SimResources SimHidBus::outstanding() const {
+  SimResources counts;
+  for (const auto& entry : resources_) {
+    switch (entry.second.kind) {
+      case Kind::Device: ++counts.devices; break;
+      case Kind::Event: ++counts.events; break;
+      case Kind::List: ++counts.lists; break;
+    }
+  }
+  counts.buffers = static_cast<int>(buffers_.size());
+  return counts;
+}
+
+int SimHidBus::openDeviceCount() const {
+  return static_cast<int>(std::count_if(resources_.begin(), resources_.end(),
+                                        [](const auto& entry) { return entry.second.kind == Kind::Device; }));
+}
+
+bool SimHidBus::failing(SimCall call) {
+  int slot = static_cast<int>(call);
+  unsigned number = ++callCounts_[slot];
+  std::vector<unsigned>& planned = failAt_[slot];
+  auto hit = std::find(planned.begin(), planned.end(), number);
+  if (hit != planned.end()) {
+    planned.erase(hit);
+    return true;
+  }
+  return failEvery_[slot];
+}
+
+void SimHidBus::noteMisuse(const std::string& what) { misuse_.push_back(what); }
+
+HANDLE SimHidBus::newHandle(Resource resource) {
+  nextHandle_ += 0x10;
+  resources_.emplace(nextHandle_, std::move(resource));
+  return reinterpret_cast<HANDLE>(nextHandle_);
+}
+
+SimHidBus::Resource* SimHidBus::find(HANDLE handle, Kind kind) {
+  auto found = resources_.find(reinterpret_cast<std::uintptr_t>(handle));
+  if (found == resources_.end() || found->second.kind != kind) return nullptr;
+  return &found->second;
+}
+
+SimHidBus::Interface* SimHidBus::interfaceNumbered(int number) {
+  if (number < 0 || number >= static_cast<int>(interfaces_.size())) return nullptr;
+  return &interfaces_[number];
+}

@@ -1,0 +1,202 @@
+// A simulated HID bus behind the platform operations of the HID link (SimHidPlatform.cpp):
+// interfaces in a fixed listing order, some of them Wii Remotes (SimWiimote), handles,
+// lists, events and heap buffers that are counted, failure injection for every platform
+// call, a simulated clock that waits cost nothing of, and a record of the output reports.
+// It also checks the arguments of every call and notes each misuse.
+#ifndef SIM_HID_SIMHIDBUS_H
+#define SIM_HID_SIMHIDBUS_H
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HidPlatform.h"
+#include "SimWiimote.h"
+
+enum class SimCall {
+  HidD_GetHidGuid,
+  HidD_GetAttributes,
+  SetupDiGetClassDevsA,
+  SetupDiEnumDeviceInterfaces,
+  SetupDiGetDeviceInterfaceDetailA,
+  SetupDiDestroyDeviceInfoList,
+  CreateFileA,
+  CreateEventA,
+  WriteFile,
+  ReadFile,
+  WaitForSingleObject,
+  CancelIo,
+  ResetEvent,
+  CloseHandle,
+  HeapAlloc,
+  HeapFree,
+  Count,
+};
+
+const char* simCallName(SimCall call);
+
+// What is wrong with a listed interface.
+enum class SimFault {
+  None,
+  CannotOpen,    // CreateFileA fails on its path
+  NoAttributes,  // HidD_GetAttributes fails on its device
+  NoDetail,      // its detail record cannot be fetched
+};
+
+struct SimResources {
+  int devices = 0;
+  int events = 0;
+  int lists = 0;
+  int buffers = 0;
+  bool operator==(const SimResources& other) const {
+    return devices == other.devices && events == other.events && lists == other.lists &&
+           buffers == other.buffers;
+  }
+};
+
+using SimBytes = std::vector<std::uint8_t>;
+
+class SimHidBus {
+ public:
+  static constexpr std::uint16_t nintendoVendorId = 0x057E;
+  static constexpr std::uint16_t wiimoteProductId = 0x0306;
+
+  static SimHidBus& instance();
+
+  // An empty bus at time 0: no interfaces, no failures, nothing recorded.
+  void reset();
+
+  // Listing, in the order added. Each returns the interface's number.
+  int addDevice(std::uint16_t vendorId, std::uint16_t productId, SimFault fault = SimFault::None);
+  SimWiimote& addRemote(SimFault fault = SimFault::None);
+  SimWiimote& remote(int number = 0);
+  // The remote leaves the listing; its open handles stay valid, but I/O on them fails.
+  void unplug(const SimWiimote& remote);
+
+  // Clock.
+  std::uint64_t nowMs() const { return nowMs_; }
+  void advanceMs(std::uint64_t ms) { nowMs_ += ms; }
+
+  // Failure injection. failCall: the nth call of that operation from now fails, once.
+  void failCall(SimCall call, unsigned nth = 1);
+  void failEveryCall(SimCall call, bool fail = true);
+  // Reads wait in vain while input is held.
+  void holdInput(bool held) { inputHeld_ = held; }
+  // The next write is accepted but stays pending for completesAfterMs of simulated time.
+  void leaveNextWritePending(std::uint64_t completesAfterMs);
+  // The next write completes at once with one byte missing.
+  void shortenNextWrite() { shortenNextWrite_ = true; }
+  // The next detail-size query yields this size (a size below the record's own).
+  void reportDetailSizeOnce(DWORD size);
+
+  // Records.
+  const std::vector<SimBytes>& sentReports() const { return sentReports_; }
+  void clearSentReports() { sentReports_.clear(); }
+  unsigned calls(SimCall call) const { return callCounts_[static_cast<int>(call)]; }
+  unsigned totalCalls() const;
+  SimResources outstanding() const;
+  int maxOpenDevices() const { return maxOpenDevices_; }
+  const std::vector<std::string>& deviceLog() const { return deviceLog_; }
+  const std::vector<std::string>& misuse() const { return misuse_; }
+  unsigned cancelledWrites() const { return cancelledWrites_; }
+  unsigned cancelledReads() const { return cancelledReads_; }
+
+  // The platform operations (SimHidPlatform.cpp).
+  void getHidGuid(GUID* guid);
+  BOOLEAN getAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes);
+  HDEVINFO getClassDevs(const GUID* guid, LPCSTR enumerator, HWND parent, DWORD flags);
+  BOOL enumDeviceInterfaces(HDEVINFO list, SP_DEVINFO_DATA* info, const GUID* guid, DWORD index,
+                            SP_DEVICE_INTERFACE_DATA* data);
+  BOOL getInterfaceDetail(HDEVINFO list, SP_DEVICE_INTERFACE_DATA* data, SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail,
+                          DWORD detailSize, DWORD* requiredSize, SP_DEVINFO_DATA* info);
+  BOOL destroyList(HDEVINFO list);
+  HANDLE createFile(LPCSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD creation,
+                    DWORD flags, HANDLE templateFile);
+  HANDLE createEvent(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, LPCSTR name);
+  BOOL writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped);
+  BOOL readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped);
+  DWORD waitForSingleObject(HANDLE object, DWORD timeoutMs);
+  BOOL cancelIo(HANDLE file);
+  BOOL resetEvent(HANDLE event);
+  BOOL closeHandle(HANDLE object);
+  HANDLE processHeap();
+  void* heapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);
+  BOOL heapFree(HANDLE heap, DWORD flags, void* memory);
+
+ private:
+  struct Interface {
+    int number;
+    std::uint16_t vendorId;
+    std::uint16_t productId;
+    SimFault fault;
+    std::string path;
+    bool present;
+    std::unique_ptr<SimWiimote> remote;
+  };
+
+  enum class Kind { Device, Event, List };
+
+  struct PendingIo {
+    bool active = false;
+    std::uint8_t* readBuffer = nullptr;
+    const std::uint8_t* writeBuffer = nullptr;
+    DWORD length = 0;
+    OVERLAPPED* overlapped = nullptr;
+    std::uint64_t completesAtMs = 0;  // writes only
+  };
+
+  struct Resource {
+    explicit Resource(Kind resourceKind) : kind(resourceKind) {}
+    Kind kind;
+    // Device
+    Interface* device = nullptr;
+    PendingIo read;
+    PendingIo write;
+    // Event
+    bool signalled = false;
+    // List: the numbers of the interfaces present when it was taken
+    std::vector<int> members;
+  };
+
+  SimHidBus() = default;
+
+  bool failing(SimCall call);
+  void noteMisuse(const std::string& what);
+  HANDLE newHandle(Resource resource);
+  Resource* find(HANDLE handle, Kind kind);
+  Interface* interfaceNumbered(int number);
+  void signal(HANDLE event);
+  void deliverWrite(Interface* device, const std::uint8_t* bytes, DWORD length);
+  void completeWrite(Resource& device);
+  void completeRead(Resource& device);
+  void cancelPending(Resource& device);
+  int openDeviceCount() const;
+
+  std::deque<Interface> interfaces_;
+  std::map<std::uintptr_t, Resource> resources_;
+  std::map<void*, SIZE_T> buffers_;
+  std::uintptr_t nextHandle_ = 0x1000;
+  std::uint64_t nowMs_ = 0;
+
+  unsigned callCounts_[static_cast<int>(SimCall::Count)] = {};
+  std::vector<unsigned> failAt_[static_cast<int>(SimCall::Count)];
+  bool failEvery_[static_cast<int>(SimCall::Count)] = {};
+  bool inputHeld_ = false;
+  bool pendNextWrite_ = false;
+  std::uint64_t pendingWriteDelayMs_ = 0;
+  bool shortenNextWrite_ = false;
+  bool overrideDetailSize_ = false;
+  DWORD detailSizeOverride_ = 0;
+
+  std::vector<SimBytes> sentReports_;
+  std::vector<std::string> deviceLog_;
+  std::vector<std::string> misuse_;
+  int maxOpenDevices_ = 0;
+  unsigned cancelledWrites_ = 0;
+  unsigned cancelledReads_ = 0;
+};
+
+#endif

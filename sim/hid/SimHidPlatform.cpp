@@ -1,0 +1,393 @@
+// The platform operations of the HID link over the simulated bus: what each does, its
+// argument checks, and its failure when the test asks for one.
+#include <cstdlib>
+#include <cstring>
+
+#include "SimHidBus.h"
+
+namespace {
+
+constexpr GUID hidGuid = {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+constexpr DWORD statusSuccess = 0;
+constexpr DWORD statusCancelled = 0xC0000120u;
+constexpr DWORD statusDeviceGone = 0xC000009Du;
+char heapToken;
+
+bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+
+bool isSentinel(HANDLE handle) { return handle == nullptr || handle == INVALID_HANDLE_VALUE; }
+
+}  // namespace
+
+void SimHidBus::getHidGuid(GUID* guid) {
+  *guid = failing(SimCall::HidD_GetHidGuid) ? GUID{} : hidGuid;
+}
+
+BOOLEAN SimHidBus::getAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes) {
+  if (failing(SimCall::HidD_GetAttributes)) return FALSE;
+  Resource* resource = find(device, Kind::Device);
+  if (resource == nullptr) {
+    if (!isSentinel(device)) noteMisuse("HidD_GetAttributes on an unknown handle");
+    return FALSE;
+  }
+  if (resource->device->fault == SimFault::NoAttributes) return FALSE;
+  attributes->VendorID = resource->device->vendorId;
+  attributes->ProductID = resource->device->productId;
+  attributes->VersionNumber = 0x0100;
+  return TRUE;
+}
+
+HDEVINFO SimHidBus::getClassDevs(const GUID* guid, LPCSTR enumerator, HWND parent, DWORD flags) {
+  if (failing(SimCall::SetupDiGetClassDevsA)) return INVALID_HANDLE_VALUE;
+  if (enumerator != nullptr || parent != nullptr || flags != (DIGCF_PRESENT | DIGCF_DEVICEINTERFACE)) {
+    noteMisuse("SetupDiGetClassDevsA arguments");
+  }
+  Resource list{Kind::List};
+  if (guid != nullptr && sameGuid(*guid, hidGuid)) {
+    for (const Interface& entry : interfaces_) {
+      if (entry.present) list.members.push_back(entry.number);
+    }
+  }
+  return newHandle(std::move(list));
+}
+
+BOOL SimHidBus::enumDeviceInterfaces(HDEVINFO listHandle, SP_DEVINFO_DATA* info, const GUID* guid, DWORD index,
+                                     SP_DEVICE_INTERFACE_DATA* data) {
+  if (failing(SimCall::SetupDiEnumDeviceInterfaces)) return FALSE;
+  Resource* list = find(listHandle, Kind::List);
+  if (list == nullptr) {
+    if (!isSentinel(listHandle)) noteMisuse("SetupDiEnumDeviceInterfaces on an unknown list");
+    return FALSE;
+  }
+  if (info != nullptr || data == nullptr || data->cbSize != sizeof(SP_DEVICE_INTERFACE_DATA)) {
+    noteMisuse("SetupDiEnumDeviceInterfaces arguments");
+    return FALSE;
+  }
+  if (guid == nullptr || !sameGuid(*guid, hidGuid) || index >= list->members.size()) return FALSE;
+  data->InterfaceClassGuid = hidGuid;
+  data->Flags = 1;
+  data->Reserved = static_cast<DWORD>(list->members[index]) + 1;
+  return TRUE;
+}
+
+// The first call only sizes the record and reports failure, as the real one does.
+BOOL SimHidBus::getInterfaceDetail(HDEVINFO listHandle, SP_DEVICE_INTERFACE_DATA* data,
+                                   SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD detailSize, DWORD* requiredSize,
+                                   SP_DEVINFO_DATA* info) {
+  bool fail = failing(SimCall::SetupDiGetDeviceInterfaceDetailA);
+  Resource* list = find(listHandle, Kind::List);
+  Interface* entry = data != nullptr ? interfaceNumbered(static_cast<int>(data->Reserved) - 1) : nullptr;
+  if (list == nullptr || entry == nullptr || info != nullptr) {
+    noteMisuse("SetupDiGetDeviceInterfaceDetailA arguments");
+    return FALSE;
+  }
+  if (fail) return FALSE;
+  DWORD needed = static_cast<DWORD>(sizeof(DWORD) + entry->path.size() + 1);
+  if (detail == nullptr) {
+    if (detailSize != 0) noteMisuse("detail size without a buffer");
+    if (requiredSize != nullptr) {
+      *requiredSize = overrideDetailSize_ ? detailSizeOverride_ : needed;
+      overrideDetailSize_ = false;
+    }
+    return FALSE;
+  }
+  if (detail->cbSize != sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_A)) {
+    noteMisuse("detail record size field");
+    return FALSE;
+  }
+  auto buffer = buffers_.find(detail);
+  if (buffer == buffers_.end() || buffer->second < detailSize) noteMisuse("detail buffer not from the heap");
+  if (detailSize < needed || entry->fault == SimFault::NoDetail) return FALSE;
+  std::memcpy(detail->DevicePath, entry->path.c_str(), entry->path.size() + 1);
+  if (requiredSize != nullptr) *requiredSize = needed;
+  return TRUE;
+}
+
+BOOL SimHidBus::destroyList(HDEVINFO listHandle) {
+  if (failing(SimCall::SetupDiDestroyDeviceInfoList)) return FALSE;
+  if (find(listHandle, Kind::List) == nullptr) {
+    if (!isSentinel(listHandle)) noteMisuse("SetupDiDestroyDeviceInfoList on an unknown list");
+    return FALSE;
+  }
+  resources_.erase(reinterpret_cast<std::uintptr_t>(listHandle));
+  return TRUE;
+}
+
+HANDLE SimHidBus::createFile(LPCSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD creation,
+                             DWORD flags, HANDLE templateFile) {
+  if (failing(SimCall::CreateFileA)) return INVALID_HANDLE_VALUE;
+  if (access != (GENERIC_READ | GENERIC_WRITE) || share != (FILE_SHARE_READ | FILE_SHARE_WRITE) ||
+      security != nullptr || creation != OPEN_EXISTING || flags != FILE_FLAG_OVERLAPPED || templateFile != nullptr) {
+    noteMisuse("CreateFileA arguments");
+  }
+  for (Interface& entry : interfaces_) {
+    if (entry.path != path) continue;
+    if (!entry.present || entry.fault == SimFault::CannotOpen) return INVALID_HANDLE_VALUE;
+    Resource device{Kind::Device};
+    device.device = &entry;
+    HANDLE handle = newHandle(std::move(device));
+    deviceLog_.push_back("open " + std::to_string(entry.number));
+    if (openDeviceCount() > maxOpenDevices_) maxOpenDevices_ = openDeviceCount();
+    return handle;
+  }
+  return INVALID_HANDLE_VALUE;
+}
+
+HANDLE SimHidBus::createEvent(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, LPCSTR name) {
+  if (failing(SimCall::CreateEventA)) return nullptr;
+  if (security != nullptr || !manualReset || !initialState || name == nullptr || name[0] != '\0') {
+    noteMisuse("CreateEventA arguments");
+  }
+  Resource event{Kind::Event};
+  event.signalled = initialState != FALSE;
+  return newHandle(std::move(event));
+}
+
+void SimHidBus::signal(HANDLE event) {
+  if (Resource* resource = find(event, Kind::Event)) resource->signalled = true;
+}
+
+void SimHidBus::deliverWrite(Interface* device, const std::uint8_t* bytes, DWORD length) {
+  sentReports_.emplace_back(bytes, bytes + length);
+  if (device->remote) device->remote->receiveOutputReport(bytes, length);
+}
+
+BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
+  Resource* device = find(file, Kind::Device);
+  if (device == nullptr || overlapped == nullptr || overlapped->Offset != 0 || overlapped->OffsetHigh != 0) {
+    noteMisuse("WriteFile arguments");
+    return FALSE;
+  }
+  if (device->read.active || device->write.active) noteMisuse("WriteFile while I/O is pending on the record");
+  if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
+  if (failing(SimCall::WriteFile) || !device->device->present) {
+    overlapped->Internal = statusDeviceGone;
+    return FALSE;
+  }
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  if (pendNextWrite_) {
+    pendNextWrite_ = false;
+    overlapped->Internal = STATUS_PENDING;
+    device->write = PendingIo{true, nullptr, bytes, length, overlapped, nowMs_ + pendingWriteDelayMs_};
+    return FALSE;
+  }
+  DWORD count = length;
+  if (shortenNextWrite_) {
+    shortenNextWrite_ = false;
+    count = length - 1;
+  } else {
+    deliverWrite(device->device, bytes, length);
+  }
+  if (written != nullptr) *written = count;
+  overlapped->Internal = statusSuccess;
+  overlapped->InternalHigh = count;
+  signal(overlapped->hEvent);
+  return TRUE;
+}
+
+BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
+  Resource* device = find(file, Kind::Device);
+  if (device == nullptr || overlapped == nullptr || overlapped->Offset != 0 || overlapped->OffsetHigh != 0) {
+    noteMisuse("ReadFile arguments");
+    return FALSE;
+  }
+  if (device->read.active || device->write.active) noteMisuse("ReadFile while I/O is pending on the record");
+  if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
+  if (failing(SimCall::ReadFile) || !device->device->present) {
+    overlapped->Internal = statusDeviceGone;
+    return FALSE;
+  }
+  device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
+  overlapped->Internal = STATUS_PENDING;
+  std::uint64_t due = 0;
+  SimWiimote* remote = device->device->remote.get();
+  if (!inputHeld_ && remote != nullptr && remote->nextInputTime(nowMs_, due) && due <= nowMs_) {
+    completeRead(*device);
+    if (read != nullptr) *read = overlapped->InternalHigh;
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void SimHidBus::completeRead(Resource& device) {
+  WiiReport report = device.device->remote->takeInputReport(nowMs_);
+  DWORD count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
+  std::memcpy(device.read.readBuffer, report.data(), count);
+  device.read.overlapped->Internal = statusSuccess;
+  device.read.overlapped->InternalHigh = count;
+  device.read.active = false;
+  signal(device.read.overlapped->hEvent);
+}
+
+// A pending write reads its buffer only when it finishes, as an asynchronous write may.
+void SimHidBus::completeWrite(Resource& device) {
+  deliverWrite(device.device, device.write.writeBuffer, device.write.length);
+  device.write.overlapped->Internal = statusSuccess;
+  device.write.overlapped->InternalHigh = device.write.length;
+  device.write.active = false;
+  signal(device.write.overlapped->hEvent);
+}
+
+DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
+  if (failing(SimCall::WaitForSingleObject)) return WAIT_FAILED;
+  Resource* event = find(object, Kind::Event);
+  if (event == nullptr) {
+    if (!isSentinel(object)) noteMisuse("WaitForSingleObject on an unknown handle");
+    return WAIT_FAILED;
+  }
+  if (event->signalled) return WAIT_OBJECT_0;
+
+  // The earliest completion, by the deadline, of any I/O that signals this event.
+  std::uint64_t deadline = nowMs_ + timeoutMs;
+  Resource* first = nullptr;
+  bool firstIsWrite = false;
+  std::uint64_t firstAt = 0;
+  auto consider = [&](Resource& device, bool isWrite, std::uint64_t at) {
+    if (at > deadline || (first != nullptr && at >= firstAt)) return;
+    first = &device;
+    firstIsWrite = isWrite;
+    firstAt = at < nowMs_ ? nowMs_ : at;
+  };
+  for (auto& entry : resources_) {
+    Resource& device = entry.second;
+    if (device.kind != Kind::Device) continue;
+    if (device.write.active && device.write.overlapped->hEvent == object) {
+      consider(device, true, device.write.completesAtMs);
+    }
+    std::uint64_t due = 0;
+    SimWiimote* remote = device.device->remote.get();
+    if (device.read.active && device.read.overlapped->hEvent == object && !inputHeld_ && remote != nullptr &&
+        device.device->present && remote->nextInputTime(nowMs_, due)) {
+      consider(device, false, due);
+    }
+  }
+  if (first == nullptr) {
+    nowMs_ = deadline;
+    return WAIT_TIMEOUT;
+  }
+  nowMs_ = firstAt;
+  if (firstIsWrite) {
+    completeWrite(*first);
+  } else {
+    completeRead(*first);
+  }
+  return WAIT_OBJECT_0;
+}
+
+void SimHidBus::cancelPending(Resource& device) {
+  if (device.read.active) {
+    device.read.active = false;
+    device.read.overlapped->Internal = statusCancelled;
+    ++cancelledReads_;
+    signal(device.read.overlapped->hEvent);
+  }
+  if (device.write.active) {
+    device.write.active = false;
+    device.write.overlapped->Internal = statusCancelled;
+    ++cancelledWrites_;
+    signal(device.write.overlapped->hEvent);
+  }
+}
+
+BOOL SimHidBus::cancelIo(HANDLE file) {
+  if (failing(SimCall::CancelIo)) return FALSE;
+  Resource* device = find(file, Kind::Device);
+  if (device == nullptr) {
+    noteMisuse("CancelIo on an unknown handle");
+    return FALSE;
+  }
+  cancelPending(*device);
+  return TRUE;
+}
+
+BOOL SimHidBus::resetEvent(HANDLE eventHandle) {
+  if (failing(SimCall::ResetEvent)) return FALSE;
+  Resource* event = find(eventHandle, Kind::Event);
+  if (event == nullptr) {
+    if (!isSentinel(eventHandle)) noteMisuse("ResetEvent on an unknown handle");
+    return FALSE;
+  }
+  event->signalled = false;
+  return TRUE;
+}
+
+BOOL SimHidBus::closeHandle(HANDLE object) {
+  if (failing(SimCall::CloseHandle)) return FALSE;
+  auto found = resources_.find(reinterpret_cast<std::uintptr_t>(object));
+  if (found == resources_.end() || found->second.kind == Kind::List) {
+    if (!isSentinel(object)) noteMisuse("CloseHandle on an unknown handle");
+    return FALSE;
+  }
+  if (found->second.kind == Kind::Device) {
+    cancelPending(found->second);
+    deviceLog_.push_back("close " + std::to_string(found->second.device->number));
+  }
+  resources_.erase(found);
+  return TRUE;
+}
+
+HANDLE SimHidBus::processHeap() { return &heapToken; }
+
+void* SimHidBus::heapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  if (failing(SimCall::HeapAlloc)) return nullptr;
+  if (heap != &heapToken || flags != 0) noteMisuse("HeapAlloc arguments");
+  void* memory = std::malloc(bytes == 0 ? 1 : bytes);
+  buffers_[memory] = bytes;
+  return memory;
+}
+
+BOOL SimHidBus::heapFree(HANDLE heap, DWORD flags, void* memory) {
+  if (failing(SimCall::HeapFree)) return FALSE;
+  auto found = buffers_.find(memory);
+  if (heap != &heapToken || flags != 0 || found == buffers_.end()) {
+    noteMisuse("HeapFree arguments");
+    return FALSE;
+  }
+  std::free(memory);
+  buffers_.erase(found);
+  return TRUE;
+}
+
+extern "C" {
+
+void HidD_GetHidGuid(GUID* hidGuid) { SimHidBus::instance().getHidGuid(hidGuid); }
+BOOLEAN HidD_GetAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes) {
+  return SimHidBus::instance().getAttributes(device, attributes);
+}
+HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND parent, DWORD flags) {
+  return SimHidBus::instance().getClassDevs(classGuid, enumerator, parent, flags);
+}
+BOOL SetupDiEnumDeviceInterfaces(HDEVINFO list, SP_DEVINFO_DATA* deviceInfo, const GUID* classGuid,
+                                 DWORD memberIndex, SP_DEVICE_INTERFACE_DATA* interfaceData) {
+  return SimHidBus::instance().enumDeviceInterfaces(list, deviceInfo, classGuid, memberIndex, interfaceData);
+}
+BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO list, SP_DEVICE_INTERFACE_DATA* interfaceData,
+                                      SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD detailSize,
+                                      DWORD* requiredSize, SP_DEVINFO_DATA* deviceInfo) {
+  return SimHidBus::instance().getInterfaceDetail(list, interfaceData, detail, detailSize, requiredSize, deviceInfo);
+}
+BOOL SetupDiDestroyDeviceInfoList(HDEVINFO list) { return SimHidBus::instance().destroyList(list); }
+HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD creation,
+                   DWORD flags, HANDLE templateFile) {
+  return SimHidBus::instance().createFile(path, access, shareMode, security, creation, flags, templateFile);
+}
+HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, LPCSTR name) {
+  return SimHidBus::instance().createEvent(security, manualReset, initialState, name);
+}
+BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
+  return SimHidBus::instance().writeFile(file, buffer, length, written, overlapped);
+}
+BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
+  return SimHidBus::instance().readFile(file, buffer, length, read, overlapped);
+}
+DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
+  return SimHidBus::instance().waitForSingleObject(object, timeoutMs);
+}
+BOOL CancelIo(HANDLE file) { return SimHidBus::instance().cancelIo(file); }
+BOOL ResetEvent(HANDLE event) { return SimHidBus::instance().resetEvent(event); }
+BOOL CloseHandle(HANDLE object) { return SimHidBus::instance().closeHandle(object); }
+HANDLE GetProcessHeap() { return SimHidBus::instance().processHeap(); }
+void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) { return SimHidBus::instance().heapAlloc(heap, flags, bytes); }
+BOOL HeapFree(HANDLE heap, DWORD flags, void* memory) { return SimHidBus::instance().heapFree(heap, flags, memory); }
+
+}  // extern "C"

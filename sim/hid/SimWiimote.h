@@ -1,0 +1,115 @@
+// A simulated Nintendo Wii Remote: the protocol model alone, without any bus. The host
+// side feeds it output reports and takes the input reports it answers with or streams;
+// the player side presses buttons, tilts it, moves the infrared dots and plugs an
+// extension. Time is passed in by the caller, so any clock (simulated or real) can
+// drive it.
+#ifndef SIM_HID_SIMWIIMOTE_H
+#define SIM_HID_SIMWIIMOTE_H
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+
+using WiiReport = std::array<std::uint8_t, 22>;
+
+// Core buttons as the two button bytes of an input report: byte 1 high, byte 2 low.
+enum WiiButton : std::uint16_t {
+  WiiButtonLeft = 0x0100,
+  WiiButtonRight = 0x0200,
+  WiiButtonDown = 0x0400,
+  WiiButtonUp = 0x0800,
+  WiiButtonPlus = 0x1000,
+  WiiButtonTwo = 0x0001,
+  WiiButtonOne = 0x0002,
+  WiiButtonB = 0x0004,
+  WiiButtonA = 0x0008,
+  WiiButtonMinus = 0x0010,
+  WiiButtonHome = 0x0080,
+};
+
+// Read and write error codes of the remote.
+constexpr std::uint8_t WiiErrorNoExtension = 7;
+constexpr std::uint8_t WiiErrorBadAddress = 8;
+
+class SimWiimote {
+ public:
+  static constexpr std::uint64_t streamIntervalMs = 10;
+  static constexpr std::uint32_t calibrationAddress = 0x0016;
+
+  SimWiimote();
+
+  // Host side: one output report in; input reports out, the queued answers first, then
+  // the data report of the current mode when it is due.
+  void receiveOutputReport(const std::uint8_t* report, std::size_t length);
+  bool nextInputTime(std::uint64_t nowMs, std::uint64_t& dueMs) const;
+  WiiReport takeInputReport(std::uint64_t atMs);
+
+  // Player side.
+  void setButtons(std::uint16_t pressed);
+  void setAccel(std::uint8_t x, std::uint8_t y, std::uint8_t z);
+  void setDot(int index, std::uint16_t x, std::uint16_t y, std::uint8_t size);
+  void hideDot(int index);
+  void plugExtension();
+  void unplugExtension();
+  void setCalibration(const std::uint8_t zero[3], const std::uint8_t oneG[3]);
+  // A silent remote answers nothing and streams nothing.
+  void setSilent(bool silent);
+
+  // What the host has made of it.
+  std::uint8_t dataReportId() const { return dataReportId_; }
+  bool continuous() const { return continuous_; }
+  bool streaming() const;
+  bool rumble() const { return rumble_; }
+  std::uint8_t leds() const { return leds_; }
+  bool cameraReady() const;
+  bool extensionPlugged() const { return extensionPlugged_; }
+  bool peek(std::uint32_t address, std::uint8_t& value) const;
+
+ private:
+  static constexpr std::size_t eepromSize = 0x1700;
+  static constexpr std::size_t registerBlockSize = 0x100;
+  static constexpr int dotCount = 4;
+
+  struct Dot {
+    std::uint16_t x, y;
+    std::uint8_t size;
+    bool visible;
+  };
+
+  std::uint8_t* locate(std::uint32_t address, std::size_t size, std::uint8_t& error);
+  void handleMemoryRead(std::uint32_t address, std::uint16_t size);
+  void handleMemoryWrite(std::uint32_t address, const std::uint8_t* data, std::uint8_t size);
+  void acknowledge(std::uint8_t reportId, std::uint8_t error);
+  void queueStatus();
+  WiiReport beginInputReport(std::uint8_t reportId) const;
+  WiiReport composeDataReport() const;
+  void putInfrared(std::uint8_t* bytes, std::size_t length) const;
+  void putExtension(std::uint8_t* bytes, std::size_t length) const;
+
+  std::array<std::uint8_t, eepromSize> eeprom_;
+  std::array<std::uint8_t, registerBlockSize> speakerRegisters_;
+  std::array<std::uint8_t, registerBlockSize> extensionRegisters_;
+  std::array<std::uint8_t, registerBlockSize> cameraRegisters_;
+  std::deque<WiiReport> answers_;
+
+  std::uint16_t buttons_ = 0;
+  std::uint8_t accel_[3] = {0x80, 0x80, 0x9A};
+  Dot dots_[dotCount] = {};
+  bool extensionPlugged_ = false;
+  bool silent_ = false;
+
+  bool rumble_ = false;
+  std::uint8_t leds_ = 0;
+  bool cameraClock_ = false;
+  bool cameraPower_ = false;
+  std::uint8_t dataReportId_ = 0x30;
+  bool continuous_ = false;
+  // A status report stops the data reports until the host sets a mode again.
+  bool streamingStopped_ = false;
+  bool streamedSinceMode_ = false;
+  std::uint64_t lastStreamMs_ = 0;
+  WiiReport lastStreamed_ = {};
+};
+
+#endif
