@@ -1,0 +1,41 @@
+// The Raw Input driver's event queue: 1024 slots holding at most 1023 events, the oldest
+// dropped when full, guarded by one critical section.
+#ifndef POINTER_EVENTRING_H
+#define POINTER_EVENTRING_H
+
+#include "PointerEvent.h"
+#include "RawInputPlatform.h"
+
+constexpr uint32_t eventRingSize = 1024;
+
+struct EventRing {
+  PointerEvent slots[eventRingSize];
+  uint32_t head;  // the oldest queued event
+  uint32_t tail;  // where the next event goes
+  CRITICAL_SECTION lock;
+};
+
+extern EventRing eventRing;
+
+// Zeroes the slots and empties the ring. The lock is not touched.
+void emptyRing();
+
+// Appends an event, dropping the oldest when 1023 are queued. The caller holds the lock.
+void queueEvent(const PointerEvent& event);
+
+// Takes the oldest event under the lock; false when the ring is empty.
+bool takeEvent(PointerEvent& event);
+
+void initRingLock();
+void deleteRingLock();
+
+// Holds the ring's lock for its lifetime.
+class RingLock {
+ public:
+  RingLock();
+  ~RingLock();
+  RingLock(const RingLock&) = delete;
+  RingLock& operator=(const RingLock&) = delete;
+};
+
+#endif

@@ -1,0 +1,83 @@
+// The capture window: a hidden message-only window on the init thread, registered for mouse
+// raw input also while the application is in the background.
+#include "EventRing.h"
+#include "RawInputBinding.h"
+#include "RawInputDriver.h"
+
+HWND captureWindow = nullptr;
+ATOM classAtom = 0;
+
+namespace {
+
+const char className[] = "HerdpointRawInputCatcher";
+const char windowTitle[] = "HerdpointRawInputMsgWindow";
+constexpr USHORT usagePageGenericDesktop = 1;
+constexpr USHORT usageMouse = 2;
+
+}  // namespace
+
+bool setUpCapture() {
+  HINSTANCE instance = bound.GetModuleHandleA(nullptr);
+  emptyRing();
+
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = captureWindowProc;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = className;
+  classAtom = bound.RegisterClassExA(&windowClass);
+  if (classAtom == 0) return false;
+
+  captureWindow = bound.CreateWindowExA(0, className, windowTitle, WS_OVERLAPPEDWINDOW,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                        CW_USEDEFAULT, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (captureWindow == nullptr) return false;
+
+  initRingLock();
+  RAWINPUTDEVICE mice = {};
+  mice.usUsagePage = usagePageGenericDesktop;
+  mice.usUsage = usageMouse;
+  mice.dwFlags = RIDEV_INPUTSINK;
+  mice.hwndTarget = captureWindow;
+  if (bound.RegisterRawInputDevices(&mice, 1, sizeof mice)) return true;
+  deleteRingLock();
+  return false;
+}
+
+void removeRegistration() {
+  RAWINPUTDEVICE mice = {};
+  mice.usUsagePage = usagePageGenericDesktop;
+  mice.usUsage = usageMouse;
+  mice.dwFlags = RIDEV_REMOVE;
+  mice.hwndTarget = nullptr;
+  bound.RegisterRawInputDevices(&mice, 1, sizeof mice);
+}
+
+void releaseCapture() {
+  if (captureWindow != nullptr) {
+    bound.DestroyWindow(captureWindow);
+    pumpMessages(captureWindow);
+    captureWindow = nullptr;
+  }
+  if (classAtom != 0) {
+    bound.UnregisterClassA(className, bound.GetModuleHandleA(nullptr));
+    classAtom = 0;
+  }
+}
+
+void pumpMessages(HWND window) {
+  MSG message;
+  while (bound.PeekMessageA(&message, window, 0, 0, PM_REMOVE)) {
+    bound.TranslateMessage(&message);
+    bound.DispatchMessageA(&message);
+  }
+}
+
+LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INPUT) {
+    readRawInput(reinterpret_cast<HRAWINPUT>(lParam));
+  } else if (message == WM_DESTROY) {
+    return 0;
+  }
+  return bound.DefWindowProcA(window, message, wParam, lParam);
+}

@@ -1,0 +1,62 @@
+// The Raw Input driver's four operations and its unplug probe.
+#include "RawInputDriver.h"
+
+#include "EventRing.h"
+#include "RawInputBinding.h"
+
+uint32_t probeCursor = 0;
+
+namespace {
+
+int32_t init() {
+  deviceCount = 0;
+  if (!bindFunctions()) return 0;
+  listDevices();
+  // Without a mouse there is nothing to capture, and nothing is set up.
+  if (deviceCount == 0) return 0;
+  if (!setUpCapture()) {
+    releaseCapture();
+    deviceCount = 0;
+  }
+  return deviceCount;
+}
+
+void quit() {
+  removeRegistration();
+  releaseCapture();
+  deviceCount = 0;
+  deleteRingLock();
+}
+
+const char* deviceName(uint32_t index) {
+  if (index >= static_cast<uint32_t>(deviceCount)) return nullptr;
+  return deviceTable[index].name;
+}
+
+int32_t pollEvent(PointerEvent* event) {
+  if (takeEvent(*event)) return 1;
+  // The lock is not held while pumping: dispatching queues events under it.
+  pumpMessages(captureWindow);
+  if (takeEvent(*event)) return 1;
+  return probeUnplug(event);
+}
+
+}  // namespace
+
+const PointerDriver RawInputDriver = {init, quit, deviceName, pollEvent};
+
+int32_t probeUnplug(PointerEvent* event) {
+  ++probeCursor;
+  if (probeCursor >= static_cast<uint32_t>(deviceCount)) probeCursor = 0;
+  DeviceSlot& slot = deviceTable[probeCursor];
+  if (slot.handle == nullptr) return 0;
+  UINT size = 0;
+  if (bound.GetRawInputDeviceInfoA(slot.handle, RIDI_DEVICEINFO, nullptr, &size) !=
+      static_cast<UINT>(-1)) {
+    return 0;
+  }
+  slot.handle = nullptr;
+  event->type = EventDisconnect;
+  event->device = static_cast<int32_t>(probeCursor);
+  return 1;
+}

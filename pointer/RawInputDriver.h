@@ -1,0 +1,55 @@
+// The Raw Input driver: every mouse reported separately through Windows Raw Input. This
+// header joins the driver's files; the rest of the library sees only RawInputDriver.
+#ifndef POINTER_RAWINPUTDRIVER_H
+#define POINTER_RAWINPUTDRIVER_H
+
+#include "DeviceNaming.h"
+#include "PointerDriver.h"
+#include "RawInputPlatform.h"
+
+extern const PointerDriver RawInputDriver;
+
+// The device table.
+constexpr int32_t deviceTableSize = 32;
+
+struct DeviceSlot {
+  HANDLE handle;  // zero once the unplug probe found the device gone
+  char name[deviceNameCapacity];
+};
+
+extern DeviceSlot deviceTable[deviceTableSize];
+extern int32_t deviceCount;
+
+// Lists the raw-input devices and gives each accepted mouse a slot, in list order.
+void listDevices();
+void addDevice(const RAWINPUTDEVICELIST& entry);
+bool acceptDevice(const RAWINPUTDEVICELIST& entry);
+
+// Device names and descriptions. Names longer than the bound count as a failed query.
+constexpr uint32_t deviceNameBound = 1024;  // characters, terminator included
+// Reads the device's raw-input name into name and its reported length (characters with the
+// terminator) into length; the text is terminated within the buffer.
+bool readDeviceName(HANDLE device, char (&name)[deviceNameBound], uint32_t& length);
+// Fills name (capacity bytes) from the device's registry description, or the default.
+void readDeviceDescription(char* name, uint32_t capacity, const RAWINPUTDEVICELIST& entry);
+
+// The capture window.
+extern HWND captureWindow;
+extern ATOM classAtom;
+
+bool setUpCapture();
+void releaseCapture();
+// Removes the mouse raw-input registration; the result is not examined.
+void removeRegistration();
+void pumpMessages(HWND window);
+LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Packets: one WM_INPUT packet read and turned into queued events.
+void readRawInput(HRAWINPUT input);
+void translateMouse(const RAWINPUT& packet);
+
+// The unplug probe.
+extern uint32_t probeCursor;
+int32_t probeUnplug(PointerEvent* event);
+
+#endif
