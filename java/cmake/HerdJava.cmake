@@ -1,7 +1,7 @@
 # Compiling Java sources and running Java programs from the build, with the JDK's own tools.
 
 find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
-set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Java build helpers")
 
 # herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [DEPENDS <targets or files>]
 #                   [RELEASE <version>])

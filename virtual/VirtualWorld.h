@@ -1,0 +1,7 @@
+// The simulated worlds behind gesture.VirtualDevices, each put back to empty by reset.
+#ifndef VIRTUAL_VIRTUALWORLD_H
+#define VIRTUAL_VIRTUALWORLD_H
+
+void resetVirtualHid();
+
+#endif
