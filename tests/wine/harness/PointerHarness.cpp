@@ -1,0 +1,197 @@
+// Loads the real herdbridge DLL under Wine (in an X display) and calls its exports as a JVM
+// would, through a FakeJniEnv with only the four permitted functions filled in.
+//
+//   pointer_harness <path of herdbridge.dll> <marker directory>
+//
+// With a foreground window of its own and the cursor clipped to it, the harness takes two
+// rounds of X input that its driver script sends with xdotool (see run-pointer-check.sh),
+// one before and one after a Quit and a new Init, and checks what PollEvent delivers. It
+// also checks the device names against Wine's registry and the capture window's lifetime.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Check.h"
+#include "FakeJniEnv.h"
+#include "ForegroundWindow.h"
+#include "Handshake.h"
+#include "JniLibrary.h"
+#include "MouseRegistry.h"
+#include "PointerEvents.h"
+#include "PointerExports.h"
+
+namespace {
+
+constexpr const char* captureClass = "HerdpointRawInputCatcher";
+constexpr const char* captureTitle = "HerdpointRawInputMsgWindow";
+
+// Bounds of each round: how long the script may take to send its input, and how long the
+// input may take to arrive once sent. A broken Wine fails the round instead of hanging.
+constexpr DWORD inputSentMilliseconds = 30000;
+constexpr DWORD arrivalMilliseconds = 5000;
+constexpr DWORD settleMilliseconds = 300;
+
+// The rounds of input that run-pointer-check.sh sends, round by round.
+const ExpectedInput roundInputs[] = {
+    // mousemove_relative 10 5, mousemove_relative -7 3, click 1, click 3, click 2, click 4, click 5
+    {3, 8,
+     {{EventButton, 0, 1}, {EventButton, 0, 0}, {EventButton, 1, 1}, {EventButton, 1, 0},
+      {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1}}},
+    // mousemove_relative 4 -6, click 1
+    {4, -6, {{EventButton, 0, 1}, {EventButton, 0, 0}}},
+};
+
+struct Harness {
+  PointerExports& pointer;
+  FakeJniEnv& jni;
+  ForegroundWindow& window;
+  const Handshake& handshake;
+};
+
+HWND findCaptureWindow() { return FindWindowExA(HWND_MESSAGE, nullptr, captureClass, captureTitle); }
+
+bool captureClassRegistered() {
+  WNDCLASSEXA info = {};
+  info.cbSize = sizeof info;
+  return GetClassInfoExA(GetModuleHandleA(nullptr), captureClass, &info) != 0;
+}
+
+void checkCapturing(const std::string& when) {
+  HWND capture = findCaptureWindow();
+  check(capture != nullptr, "the message-only capture window exists " + when);
+  check(capture == nullptr || GetWindowThreadProcessId(capture, nullptr) == GetCurrentThreadId(),
+        "the capture window belongs to the Init thread " + when);
+  check(captureClassRegistered(), "the class HerdpointRawInputCatcher is registered " + when);
+}
+
+void checkReleased(const std::string& when) {
+  check(FindWindowExA(HWND_MESSAGE, nullptr, captureClass, nullptr) == nullptr,
+        "no message-only window of class HerdpointRawInputCatcher " + when);
+  check(!captureClassRegistered(), "the class HerdpointRawInputCatcher is unregistered " + when);
+}
+
+void checkIdle(Harness& harness, const std::string& when) {
+  JNIEnv* env = harness.jni.env();
+  check(harness.pointer.deviceName(env, nullptr, 0) == nullptr, "DeviceName(0) is null " + when);
+  jobject event = harness.jni.newObject(FakeJniEnv::eventFields());
+  check(harness.pointer.pollEvent(env, nullptr, event) == JNI_FALSE, "PollEvent is false " + when);
+}
+
+void checkNames(Harness& harness, jint count, const std::vector<std::string>& registry, const std::string& when) {
+  JNIEnv* env = harness.jni.env();
+  for (jint index = 0; index < count && index < static_cast<jint>(registry.size()); ++index) {
+    jstring name = harness.pointer.deviceName(env, nullptr, index);
+    check(name != nullptr, "DeviceName(" + std::to_string(index) + ") is a string " + when);
+    if (name != nullptr) {
+      checkText(harness.jni.text(name), registry[index],
+                "DeviceName(" + std::to_string(index) + ") is the registry's DeviceDesc " + when);
+    }
+  }
+  check(harness.pointer.deviceName(env, nullptr, -1) == nullptr, "DeviceName(-1) is null " + when);
+  check(harness.pointer.deviceName(env, nullptr, count) == nullptr,
+        "DeviceName(" + std::to_string(count) + ") (the count) is null " + when);
+}
+
+// Polls (and keeps the harness window responsive) until the driver script has sent the
+// round's input and it has all arrived, or a bound has passed; then a short settle catches
+// anything extra.
+std::vector<PolledEvent> receiveRound(Harness& harness, int round, const ExpectedInput& expected) {
+  std::vector<PolledEvent> stale;
+  pollAvailable(harness.pointer, harness.jni, stale);
+  std::vector<PolledEvent> events;
+  check(harness.handshake.signalReady(round), "round " + std::to_string(round) + ": the ready marker is written");
+  DWORD start = GetTickCount();
+  bool sent = false;
+  DWORD sentAt = 0;
+  for (;;) {
+    pollAvailable(harness.pointer, harness.jni, events);
+    harness.window.pump();
+    DWORD now = GetTickCount();
+    if (!sent && harness.handshake.inputSent(round)) {
+      sent = true;
+      sentAt = now;
+    }
+    if (!sent && now - start > inputSentMilliseconds) break;
+    if (sent && (holdsExpected(events, expected) || now - sentAt > arrivalMilliseconds)) break;
+    Sleep(5);
+  }
+  check(sent, "round " + std::to_string(round) + ": the driver script sent its input in time");
+  DWORD settleStart = GetTickCount();
+  while (GetTickCount() - settleStart < settleMilliseconds) {
+    pollAvailable(harness.pointer, harness.jni, events);
+    harness.window.pump();
+    Sleep(5);
+  }
+  return events;
+}
+
+void runRound(Harness& harness, int round) {
+  const ExpectedInput& expected = roundInputs[round - 1];
+  std::vector<PolledEvent> events = receiveRound(harness, round, expected);
+  checkInput(events, expected, 0, "round " + std::to_string(round));
+}
+
+void runSession(Harness& harness, int round, int mice, const std::vector<std::string>& registry,
+                const std::string& when) {
+  JNIEnv* env = harness.jni.env();
+  jint count = harness.pointer.init(env, nullptr);
+  check(count == mice, "Init " + when + " returns the number of mice, " + std::to_string(mice) + " (got " +
+                           std::to_string(count) + ")");
+  if (count <= 0) return;
+  checkCapturing("after Init " + when);
+  check(harness.pointer.init(env, nullptr) == -1, "a second Init " + when + " returns -1");
+  checkCapturing("after the second Init " + when);
+  checkNames(harness, count, registry, "after Init " + when);
+  runRound(harness, round);
+  harness.pointer.quit(env, nullptr);
+  checkReleased("after Quit " + when);
+  checkIdle(harness, "after Quit " + when);
+}
+
+// What the test relies on about Wine: one mouse, its description stored as plain text.
+void checkWineMice(int mice, const std::vector<std::string>& registry) {
+  std::printf("raw-input mice: %d; registry descriptions:", mice);
+  for (const std::string& description : registry) std::printf(" \"%s\"", description.c_str());
+  std::printf("\n");
+  check(mice >= 1, "Wine lists a raw-input mouse");
+  check(static_cast<int>(registry.size()) == mice, "SetupAPI lists as many mouse interfaces as Raw Input mice");
+  for (const std::string& description : registry) {
+    check(!description.empty() && description[0] != '@', "Wine stores a plain DeviceDesc: \"" + description + "\"");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s <herdbridge.dll> <marker directory>\n", argv[0]);
+    return 2;
+  }
+  JniLibrary library(argv[1]);
+  PointerExports pointer(library);
+  if (!library.loaded() || !pointer.complete()) return finish("pointer harness");
+
+  FakeJniEnv jni;
+  ForegroundWindow window;
+  Handshake handshake(argv[2]);
+  Harness harness{pointer, jni, window, handshake};
+  check(window.ready(), "the harness window is in the foreground with the cursor clipped to it");
+
+  const int mice = rawInputMouseCount();
+  const std::vector<std::string> registry = registryMouseDescriptions();
+  checkWineMice(mice, registry);
+
+  checkIdle(harness, "before any Init");
+  pointer.quit(jni.env(), nullptr);
+  checkReleased("after a Quit without Init");
+  runSession(harness, 1, mice, registry, "(first)");
+  pointer.quit(jni.env(), nullptr);
+  checkIdle(harness, "after a second Quit");
+  runSession(harness, 2, mice, registry, "after Quit");
+
+  for (const std::string& problem : jni.problems()) check(false, "JNI misuse: " + problem);
+  check(library.unload(), "FreeLibrary succeeds");
+  return finish("pointer harness");
+}
