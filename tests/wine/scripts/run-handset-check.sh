@@ -7,7 +7,7 @@ use_wine_prefix "$1"
 harness=$2 dll=$3 cls=$4
 require_file "$harness" "handset harness"
 require_file "$dll" "handset DLL"
-timeout 90 wine "$harness" "$(windows_path "$dll")" "$cls" </dev/null
+timeout 60 wine "$harness" "$(windows_path "$dll")" "$cls" </dev/null
 status=$?
 end_wineserver
 exit $status

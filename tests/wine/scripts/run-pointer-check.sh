@@ -30,7 +30,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "FAILED: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
 
-timeout 150 wine "$harness" "$(windows_path "$dll")" "$(windows_path "$work")" </dev/null &
+timeout 120 wine "$harness" "$(windows_path "$dll")" "$(windows_path "$work")" </dev/null &
 harness_pid=$!
 
 # Waits (bounded) for the harness's ready marker of a round; false when the harness ended.

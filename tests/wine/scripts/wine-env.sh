@@ -10,6 +10,8 @@ use_wine_prefix() {
   # No Mono or Gecko installer dialogs: nothing here needs .NET or the HTML engine.
   export WINEDLLOVERRIDES="mscoree,mshtml="
   unset DISPLAY
+  # A server left by an interrupted check would carry its display over into this one.
+  end_wineserver
 }
 
 require_file() {
