@@ -1,0 +1,102 @@
+// The JNI exports over the Raw Input driver in the simulated world, through a JNIEnv that
+// offers only the four permitted functions.
+#include <jni.h>
+
+#include "FakeJniEnv.h"
+#include "RawInputFixture.h"
+
+extern "C" {
+jint JNICALL Java_Herdpoint_Init(JNIEnv*, jobject);
+void JNICALL Java_Herdpoint_Quit(JNIEnv*, jobject);
+jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv*, jobject, jint);
+jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv*, jobject, jobject);
+}
+
+namespace {
+
+class RawInputExports : public RawInputTest {
+ protected:
+  void TearDown() override {
+    Java_Herdpoint_Quit(jni.env(), nullptr);
+    for (const std::string& problem : jni.problems()) ADD_FAILURE() << problem;
+    RawInputTest::TearDown();
+  }
+
+  std::vector<int> fieldsOf(jobject event) {
+    std::vector<int> values;
+    for (const std::string& field : FakeJniEnv::eventFields()) {
+      values.push_back(jni.intField(event, field).value_or(-999));
+    }
+    return values;
+  }
+
+  FakeJniEnv jni;
+};
+
+TEST_F(RawInputExports, AMouseMovedFiveUnitsAlongX) {
+  std::vector<HANDLE> mice = addMice(2);
+  ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 2);
+  rawsim::postMouse(mice[1], rawsim::relativeMotion(5, 0));
+  jobject event = jni.newObject(FakeJniEnv::eventFields());
+
+  ASSERT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_TRUE);
+  EXPECT_EQ(fieldsOf(event), (std::vector<int>{EventRelMotion, 1, 0, 5, 0, 0}));
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
+}
+
+TEST_F(RawInputExports, ADisconnectCarriesZerosBesideTypeAndDevice) {
+  std::vector<HANDLE> mice = addMice(1);
+  ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 1);
+  rawsim::postMouse(mice[0], rawsim::buttons(0x0001));
+  jobject event = jni.newObject(FakeJniEnv::eventFields());
+  ASSERT_TRUE(Java_Herdpoint_PollEvent(jni.env(), nullptr, event));
+  rawsim::unplug(mice[0]);
+
+  ASSERT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_TRUE);
+  EXPECT_EQ(fieldsOf(event), (std::vector<int>{EventDisconnect, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(RawInputExports, DeviceNamesReachJavaAsModifiedUtf8) {
+  rawsim::addMouse(hidMouseName(1));
+  rawsim::addMouse(hidMouseName(2));
+  rawsim::setDeviceDescription(
+      "System\\CurrentControlSet\\Enum\\HID\\VID_046D&PID_C011\\7&2f1a&0&0000",
+      "@msmouse.inf,%hid.mousedevice%;Souris HID \xE0 molette");
+  ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 2);
+
+  jstring first = Java_Herdpoint_DeviceName(jni.env(), nullptr, 0);
+  jstring second = Java_Herdpoint_DeviceName(jni.env(), nullptr, 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(jni.text(first), "Souris HID \xC3\xA0 molette");
+  EXPECT_EQ(jni.text(second), "Unidentified input device");
+  EXPECT_EQ(Java_Herdpoint_DeviceName(jni.env(), nullptr, 2), nullptr);
+  EXPECT_EQ(Java_Herdpoint_DeviceName(jni.env(), nullptr, -1), nullptr);
+}
+
+TEST_F(RawInputExports, InitWithoutMiceIsZeroAndMayBeRepeated) {
+  jobject event = jni.newObject(FakeJniEnv::eventFields());
+  EXPECT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 0);
+  EXPECT_EQ(Java_Herdpoint_DeviceName(jni.env(), nullptr, 0), nullptr);
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
+
+  addMice(1);
+  EXPECT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 1);
+}
+
+TEST_F(RawInputExports, AMissingFieldLosesTheEvent) {
+  std::vector<HANDLE> mice = addMice(1);
+  ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 1);
+  rawsim::postMouse(mice[0], rawsim::relativeMotion(5, 6));
+  jobject partial = jni.newObject({"type", "device", "item", "value", "minval"});
+
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, partial), JNI_FALSE);
+  EXPECT_EQ(jni.writtenFields(partial),
+            (std::vector<std::string>{"type", "device", "item", "value", "minval"}));
+  jni.clearException();
+  jobject event = jni.newObject(FakeJniEnv::eventFields());
+  ASSERT_TRUE(Java_Herdpoint_PollEvent(jni.env(), nullptr, event));
+  EXPECT_EQ(fieldsOf(event), (std::vector<int>{EventRelMotion, 0, 1, 6, 0, 0}));
+}
+
+}  // namespace
