@@ -13,7 +13,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-ForegroundWindow::ForegroundWindow() : window_(nullptr), ready_(false) {
+ForegroundWindow::ForegroundWindow(int left) : window_(nullptr), ready_(false) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA windowClassInfo = {};
   windowClassInfo.cbSize = sizeof windowClassInfo;
@@ -21,14 +21,14 @@ ForegroundWindow::ForegroundWindow() : window_(nullptr), ready_(false) {
   windowClassInfo.hInstance = instance;
   windowClassInfo.lpszClassName = windowClass;
   if (RegisterClassExA(&windowClassInfo) == 0) return;
-  window_ = CreateWindowExA(WS_EX_TOPMOST, windowClass, "Herdpoint Wine harness", WS_POPUP | WS_VISIBLE, 0, 0,
+  window_ = CreateWindowExA(WS_EX_TOPMOST, windowClass, "Herdpoint Wine harness", WS_POPUP | WS_VISIBLE, left, 0,
                             windowWidth, windowHeight, nullptr, nullptr, instance, nullptr);
   if (window_ == nullptr) return;
   ShowWindow(window_, SW_SHOW);
   SetForegroundWindow(window_);
   SetFocus(window_);
   DWORD start = GetTickCount();
-  while (GetForegroundWindow() != window_ && GetTickCount() - start < foregroundWaitMilliseconds) {
+  while (!isForeground() && GetTickCount() - start < foregroundWaitMilliseconds) {
     pump();
     Sleep(10);
   }
@@ -37,7 +37,7 @@ ForegroundWindow::ForegroundWindow() : window_(nullptr), ready_(false) {
   bool clipped = ClipCursor(&area) != 0;
   SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
   pump();
-  ready_ = clipped && GetForegroundWindow() == window_;
+  ready_ = clipped && isForeground();
 }
 
 ForegroundWindow::~ForegroundWindow() {

@@ -2,14 +2,18 @@
 // would, through a FakeJniEnv with only the four permitted functions filled in.
 //
 //   pointer_harness <path of herdbridge.dll> <marker directory>
+//   pointer_harness --hold-foreground <marker directory>
 //
-// With a foreground window of its own and the cursor clipped to it, the harness takes two
-// rounds of X input that its driver script sends with xdotool (see run-pointer-check.sh),
-// one before and one after a Quit and a new Init, and checks what PollEvent delivers. It
-// also checks the device names against Wine's registry and the capture window's lifetime.
+// With a foreground window of its own and the cursor clipped to it, the harness takes rounds
+// of X input that its driver script sends with xdotool (see run-pointer-check.sh): one
+// before and one after a Quit and a new Init, and one more while a second harness process
+// (started with --hold-foreground) holds the foreground, which the capture's background
+// registration must still receive. It checks what PollEvent delivers, the device names
+// against Wine's registry and the capture window's lifetime.
 #include <windows.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,7 +45,15 @@ const ExpectedInput roundInputs[] = {
       {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1}}},
     // mousemove_relative 4 -6, click 1
     {4, -6, {{EventButton, 0, 1}, {EventButton, 0, 0}}},
+    // with another process in the foreground: mousemove_relative -5 2, click 3
+    {-5, 2, {{EventButton, 1, 1}, {EventButton, 1, 0}}},
 };
+constexpr int backgroundRound = 3;
+
+// Where the foreground holder's window sits: beside the harness window, not over it.
+constexpr int harnessWindowLeft = 0;
+constexpr int holderWindowLeft = 400;
+constexpr DWORD holdMilliseconds = 60000;
 
 struct Harness {
   PointerExports& pointer;
@@ -124,6 +136,11 @@ std::vector<PolledEvent> receiveRound(Harness& harness, int round, const Expecte
     harness.window.pump();
     Sleep(5);
   }
+  // The foreground holder of the background round stays until this round is received.
+  if (round == backgroundRound) {
+    check(!harness.window.isForeground(), "round 3: another process holds the foreground");
+  }
+  harness.handshake.signalReceived(round);
   return events;
 }
 
@@ -133,7 +150,7 @@ void runRound(Harness& harness, int round) {
   checkInput(events, expected, 0, "round " + std::to_string(round));
 }
 
-void runSession(Harness& harness, int round, int mice, const std::vector<std::string>& registry,
+void runSession(Harness& harness, std::initializer_list<int> rounds, int mice, const std::vector<std::string>& registry,
                 const std::string& when) {
   JNIEnv* env = harness.jni.env();
   jint count = harness.pointer.init(env, nullptr);
@@ -144,7 +161,7 @@ void runSession(Harness& harness, int round, int mice, const std::vector<std::st
   check(harness.pointer.init(env, nullptr) == -1, "a second Init " + when + " returns -1");
   checkCapturing("after the second Init " + when);
   checkNames(harness, count, registry, "after Init " + when);
-  runRound(harness, round);
+  for (int round : rounds) runRound(harness, round);
   harness.pointer.quit(env, nullptr);
   checkReleased("after Quit " + when);
   checkIdle(harness, "after Quit " + when);
@@ -162,19 +179,34 @@ void checkWineMice(int mice, const std::vector<std::string>& registry) {
   }
 }
 
+// The second process of the background round: takes the foreground, says so with the
+// marker "holder-ready", and keeps it until the marker "release" appears.
+int holdForeground(const Handshake& handshake) {
+  ForegroundWindow window(holderWindowLeft);
+  if (!window.ready() || !handshake.create("holder-ready")) return 1;
+  DWORD start = GetTickCount();
+  while (!handshake.exists("release") && GetTickCount() - start < holdMilliseconds) {
+    window.pump();
+    Sleep(10);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s <herdbridge.dll> <marker directory>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s <herdbridge.dll> <marker directory>\n"
+                         "       %s --hold-foreground <marker directory>\n", argv[0], argv[0]);
     return 2;
   }
+  if (std::string(argv[1]) == "--hold-foreground") return holdForeground(Handshake(argv[2]));
   JniLibrary library(argv[1]);
   PointerExports pointer(library);
   if (!library.loaded() || !pointer.complete()) return finish("pointer harness");
 
   FakeJniEnv jni;
-  ForegroundWindow window;
+  ForegroundWindow window(harnessWindowLeft);
   Handshake handshake(argv[2]);
   Harness harness{pointer, jni, window, handshake};
   check(window.ready(), "the harness window is in the foreground with the cursor clipped to it");
@@ -186,10 +218,10 @@ int main(int argc, char** argv) {
   checkIdle(harness, "before any Init");
   pointer.quit(jni.env(), nullptr);
   checkReleased("after a Quit without Init");
-  runSession(harness, 1, mice, registry, "(first)");
+  runSession(harness, {1}, mice, registry, "(first)");
   pointer.quit(jni.env(), nullptr);
   checkIdle(harness, "after a second Quit");
-  runSession(harness, 2, mice, registry, "after Quit");
+  runSession(harness, {2, backgroundRound}, mice, registry, "after Quit");
 
   for (const std::string& problem : jni.problems()) check(false, "JNI misuse: " + problem);
   check(library.unload(), "FreeLibrary succeeds");

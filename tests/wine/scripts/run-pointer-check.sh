@@ -17,7 +17,9 @@ mkdir -p "$work"
 
 xvfb_pid=""
 harness_pid=""
+holder_pid=""
 cleanup() {
+  [ -n "$holder_pid" ] && kill "$holder_pid" 2>/dev/null
   [ -n "$harness_pid" ] && kill "$harness_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && { end_wineserver; kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
 }
@@ -33,11 +35,11 @@ export DISPLAY=":$(head -n1 "$work/display")"
 timeout 120 wine "$harness" "$(windows_path "$dll")" "$(windows_path "$work")" </dev/null &
 harness_pid=$!
 
-# Waits (bounded) for the harness's ready marker of a round; false when the harness ended.
-wait_ready() {
+# Waits (bounded) for a marker file of the process $2; false when that process ended.
+wait_marker() {
   for _ in $(seq 600); do
-    [ -f "$work/ready$1" ] && return 0
-    kill -0 "$harness_pid" 2>/dev/null || return 1
+    [ -f "$work/$1" ] && return 0
+    kill -0 "$2" 2>/dev/null || return 1
     sleep 0.1
   done
   return 1
@@ -50,16 +52,32 @@ send_round() {
     1) step mousemove_relative -- 10 5; step mousemove_relative -- -7 3
        step click 1; step click 3; step click 2; step click 4; step click 5 ;;
     2) step mousemove_relative -- 4 -6; step click 1 ;;
+    3) step mousemove_relative -- -5 2; step click 3 ;;
   esac
 }
 
-for round in 1 2; do
-  wait_ready "$round" || { echo "harness not ready for round $round"; break; }
+# Round 3 runs while a second harness process holds the foreground.
+holder_status=0
+for round in 1 2 3; do
+  wait_marker "ready$round" "$harness_pid" || { echo "harness not ready for round $round"; break; }
+  if [ "$round" = 3 ]; then
+    timeout 90 wine "$harness" --hold-foreground "$(windows_path "$work")" </dev/null &
+    holder_pid=$!
+    wait_marker holder-ready "$holder_pid" || echo "FAILED: the foreground holder did not take the foreground"
+  fi
   send_round "$round"
   touch "$work/done$round"
 done
+[ -n "$holder_pid" ] && wait_marker received3 "$harness_pid"
+touch "$work/release"
+if [ -n "$holder_pid" ]; then
+  wait "$holder_pid"
+  holder_status=$?
+  holder_pid=""
+fi
 
 wait "$harness_pid"
 status=$?
 harness_pid=""
+[ $holder_status -eq 0 ] || { echo "FAILED: the foreground holder ended with status $holder_status"; status=1; }
 exit $status
