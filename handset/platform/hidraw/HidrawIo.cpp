@@ -1,0 +1,105 @@
+// Reports through the HID link over hidraw. A read takes a report that is waiting at once,
+// or stays pending until a wait polls the device for at most its time-out; a write sends
+// the report at the length the device's descriptor gives its ID and counts only when the
+// kernel takes it whole.
+#include <cerrno>
+#include <climits>
+#include <poll.h>
+#include <unistd.h>
+
+#include "HidrawObjects.h"
+
+namespace {
+
+constexpr DWORD requestFailed = 0xC0000001u;  // any completion status other than pending
+
+void signal(HANDLE eventHandle, bool signalled) {
+  if (HidrawObject* event = findHidrawObject(eventHandle, HidrawEvent)) event->signalled = signalled;
+}
+
+int pollTimeout(DWORD timeoutMs) {
+  return timeoutMs > static_cast<DWORD>(INT_MAX) ? -1 : static_cast<int>(timeoutMs);
+}
+
+// The length to send for a report: the descriptor's for its ID, unless that is unknown or
+// longer than what the caller has.
+DWORD wireLength(const HidrawObject& device, const std::uint8_t* report, DWORD length) {
+  if (length == 0) return 0;
+  DWORD declared = device.outputLengths.bytes[report[0]];
+  return declared != 0 && declared <= length ? declared : length;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL WriteFile(HANDLE deviceHandle, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
+  HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
+  overlapped->Internal = requestFailed;
+  if (device == nullptr) return FALSE;
+  signal(overlapped->hEvent, false);
+  const auto* report = static_cast<const std::uint8_t*>(buffer);
+  DWORD sending = wireLength(*device, report, length);
+  ssize_t sent;
+  do {
+    sent = ::write(device->fd, report, sending);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0 || static_cast<DWORD>(sent) != sending) return FALSE;
+  overlapped->Internal = 0;
+  overlapped->InternalHigh = length;
+  if (written != nullptr) *written = length;
+  signal(overlapped->hEvent, true);
+  return TRUE;
+}
+
+BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
+  HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
+  if (device == nullptr) return FALSE;
+  signal(overlapped->hEvent, false);
+  device->readPending = true;
+  device->readBuffer = static_cast<std::uint8_t*>(buffer);
+  device->readLength = length;
+  device->readOverlapped = overlapped;
+  overlapped->Internal = STATUS_PENDING;
+  if (!completeHidrawRead(*device)) return FALSE;
+  if (read != nullptr) *read = overlapped->InternalHigh;
+  return TRUE;
+}
+
+// Only a read can signal an event later, so a wait without one lasts its whole time-out,
+// as it would on Windows. A device that is gone ends the wait at once.
+DWORD WaitForSingleObject(HANDLE eventHandle, DWORD timeoutMs) {
+  HidrawObject* event = findHidrawObject(eventHandle, HidrawEvent);
+  if (event == nullptr) return WAIT_FAILED;
+  if (event->signalled) return WAIT_OBJECT_0;
+  HidrawObject* device = findPendingRead(eventHandle);
+  if (device == nullptr) {
+    ::poll(nullptr, 0, pollTimeout(timeoutMs));
+    return WAIT_TIMEOUT;
+  }
+  pollfd waiting = {device->fd, POLLIN, 0};
+  int ready;
+  do {
+    ready = ::poll(&waiting, 1, pollTimeout(timeoutMs));
+  } while (ready < 0 && errno == EINTR);
+  if (ready == 0) return WAIT_TIMEOUT;
+  if (ready < 0 || (waiting.revents & POLLIN) == 0) return WAIT_FAILED;
+  return completeHidrawRead(*device) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+BOOL CancelIo(HANDLE deviceHandle) {
+  HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
+  if (device == nullptr) return FALSE;
+  if (device->readPending) device->readOverlapped->Internal = requestFailed;
+  device->readPending = false;
+  return TRUE;
+}
+
+BOOL ResetEvent(HANDLE eventHandle) {
+  HidrawObject* event = findHidrawObject(eventHandle, HidrawEvent);
+  if (event == nullptr) return FALSE;
+  event->signalled = false;
+  return TRUE;
+}
+
+}  // extern "C"

@@ -1,0 +1,232 @@
+// The handset libraries over the real kernel: virtual Wii Remotes made with /dev/uhid, the
+// libraries loaded with dlopen and driven through their exports. Runs inside the virtual
+// machine, as root; the paths of the two libraries follow the test options.
+//
+// HandsetOnHidraw expects no kernel driver of the remote's own (hid-generic binds it);
+// HandsetBesideKernelDriver expects hid-wiimote loaded, which binds the remote and sends
+// reports of its own.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "HandsetLibrary.h"
+#include "UhidRemote.h"
+
+namespace {
+
+std::string handsetPath;
+std::string handset2Path;
+
+constexpr int hidrawLimitMs = 5000;
+constexpr int pollLimit = 200;  // reports; the remote streams one every 10 ms
+
+bool eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < pollLimit; ++i) {
+    if (condition()) return true;
+    ::usleep(10000);
+  }
+  return condition();
+}
+
+// Polls through x() until the library has seen the condition come true.
+bool pollUntil(HandsetLibrary& library, const std::function<bool()>& condition) {
+  for (int i = 0; i < pollLimit; ++i) {
+    library.x();
+    if (condition()) return true;
+  }
+  return false;
+}
+
+std::string driverOf(const std::string& hidrawPath) {
+  std::string link = "/sys/class/hidraw/" + hidrawPath.substr(hidrawPath.rfind('/') + 1) + "/device/driver";
+  char target[PATH_MAX] = {};
+  ssize_t length = ::readlink(link.c_str(), target, sizeof(target) - 1);
+  if (length <= 0) return "";
+  std::string full(target, static_cast<std::size_t>(length));
+  return full.substr(full.rfind('/') + 1);
+}
+
+std::string describe(const std::vector<SentReport>& reports) {
+  std::string text;
+  char item[16];
+  for (const SentReport& report : reports) {
+    std::snprintf(item, sizeof(item), " %02X/%zu", report.id, report.length);
+    text += item;
+  }
+  return text.empty() ? " none" : text;
+}
+
+class HandsetOnHidraw : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(handset.loaded()) << handsetPath;
+    ASSERT_TRUE(handset2.loaded()) << handset2Path;
+  }
+  void TearDown() override {
+    handset.disconnect();
+    handset2.disconnect();
+  }
+
+  UhidRemote& addRemote(std::uint16_t productId = UhidRemote::wiimoteProductId) {
+    remotes.push_back(std::make_unique<UhidRemote>("Nintendo RVL-CNT-01", productId));
+    UhidRemote& remote = *remotes.back();
+    EXPECT_TRUE(remote.created());
+    hidraw.push_back(remote.waitForHidraw(hidrawLimitMs));
+    EXPECT_NE(hidraw.back(), "") << "no hidraw node for the virtual remote";
+    return remote;
+  }
+
+  HandsetLibrary handset{handsetPath, "gesture_Handset"};
+  HandsetLibrary handset2{handset2Path, "gesture_Handset2"};
+  std::vector<std::unique_ptr<UhidRemote>> remotes;
+  std::vector<std::string> hidraw;
+};
+
+TEST_F(HandsetOnHidraw, NoRemoteFindsNothing) { EXPECT_FALSE(handset.init()); }
+
+TEST_F(HandsetOnHidraw, InitStartsReportingWithReportsOfTheDescriptorsLength) {
+  UhidRemote& remote = addRemote();
+  ASSERT_NE(driverOf(hidraw[0]), "wiimote");
+  ASSERT_TRUE(handset.init());
+  // The remote's thread takes the reports from the kernel a moment after they were written.
+  bool reporting = false;
+  EXPECT_TRUE(eventually([&] {
+    remote.with([&](SimWiimote& model) {
+      reporting = model.dataReportId() == 0x33 && model.continuous() && model.cameraReady();
+    });
+    return reporting;
+  })) << describe(remote.sentReports());
+  EXPECT_TRUE(remote.misfitReports().empty()) << "reports of the wrong length:" << describe(remote.misfitReports());
+}
+
+TEST_F(HandsetOnHidraw, ReadsButtonsAndCalibratedAcceleration) {
+  UhidRemote& remote = addRemote();
+  ASSERT_TRUE(handset.init());
+  remote.with([](SimWiimote& model) {
+    model.setButtons(WiiButtonA | WiiButtonHome);
+    model.setAccel(0x9A, 0x80, 0x80);
+  });
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a() && handset.home(); }));
+  EXPECT_FLOAT_EQ(handset.x(), 1.0f);
+  remote.with([](SimWiimote& model) { model.setButtons(0); });
+  EXPECT_TRUE(pollUntil(handset, [&] { return !handset.a() && !handset.home(); }));
+}
+
+TEST_F(HandsetOnHidraw, ReadsAnInfraredDot) {
+  UhidRemote& remote = addRemote();
+  ASSERT_TRUE(handset.init());
+  remote.with([](SimWiimote& model) { model.setDot(0, 512, 384, 5); });
+  bool seen = false;
+  for (int i = 0; i < pollLimit && !seen; ++i) {
+    handset.ir1x();
+    seen = handset.ir1s() == 5;
+  }
+  EXPECT_TRUE(seen);
+}
+
+TEST_F(HandsetOnHidraw, RumbleReachesTheRemote) {
+  UhidRemote& remote = addRemote();
+  ASSERT_TRUE(handset.init());
+  ASSERT_TRUE(handset.vibrate(true));
+  bool rumbling = false;
+  EXPECT_TRUE(eventually([&] {
+    remote.with([&](SimWiimote& model) { rumbling = model.rumble(); });
+    return rumbling;
+  }));
+  EXPECT_TRUE(remote.misfitReports().empty()) << describe(remote.misfitReports());
+}
+
+TEST_F(HandsetOnHidraw, DisconnectSwitchesTheCameraOff) {
+  UhidRemote& remote = addRemote();
+  ASSERT_TRUE(handset.init());
+  bool cameraOn = false;
+  ASSERT_TRUE(eventually([&] {
+    remote.with([&](SimWiimote& model) { cameraOn = model.cameraReady(); });
+    return cameraOn;
+  }));
+  ASSERT_TRUE(handset.disconnect());
+  EXPECT_TRUE(eventually([&] {
+    remote.with([&](SimWiimote& model) { cameraOn = model.cameraReady(); });
+    return !cameraOn;
+  }));
+}
+
+// Listing order is hidraw number order: the stranger first, then the two remotes in the
+// order they were made. Each library takes its own remote.
+TEST_F(HandsetOnHidraw, EachLibraryTakesItsOwnRemoteInListingOrder) {
+  addRemote(0x0330);
+  UhidRemote& first = addRemote();
+  UhidRemote& second = addRemote();
+  first.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
+  second.with([](SimWiimote& model) { model.setButtons(WiiButtonHome); });
+  ASSERT_TRUE(handset.init());
+  ASSERT_TRUE(handset2.init());
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
+  EXPECT_FALSE(handset.home());
+  EXPECT_TRUE(pollUntil(handset2, [&] { return handset2.home(); }));
+  EXPECT_FALSE(handset2.a());
+  EXPECT_TRUE(remotes[0]->sentReports().empty()) << "the stranger was written to";
+}
+
+TEST_F(HandsetOnHidraw, SecondLibraryFindsNothingBesideOneRemote) {
+  addRemote();
+  EXPECT_FALSE(handset2.init());
+  EXPECT_TRUE(handset.init());
+}
+
+// A remote that goes away leaves every call returning, and a new init finds nothing.
+TEST_F(HandsetOnHidraw, UnpluggedRemoteLeavesCallsReturning) {
+  UhidRemote& remote = addRemote();
+  ASSERT_TRUE(handset.init());
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
+  ASSERT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
+  remote.destroy();
+  for (int i = 0; i < 5; ++i) handset.x();
+  EXPECT_TRUE(handset.a()) << "the last decoded state stays";
+  EXPECT_FALSE(handset.init());
+}
+
+// hid-wiimote binds the remote, opens it and sends reports of its own, beside ours.
+class HandsetBesideKernelDriver : public HandsetOnHidraw {};
+
+TEST_F(HandsetBesideKernelDriver, LibraryAndKernelDriverShareTheRemote) {
+  UhidRemote& remote = addRemote();
+  ASSERT_EQ(driverOf(hidraw[0]), "wiimote") << "hid-wiimote did not bind the virtual remote";
+  EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }))
+      << "the kernel driver sent nothing";
+  std::vector<SentReport> kernelReports = remote.sentReports();
+  std::cout << "kernel driver's reports:" << describe(kernelReports) << "\n";
+
+  bool started = handset.init();
+  std::cout << "init beside the kernel driver: " << (started ? "true" : "false") << "\n";
+  remote.with([](SimWiimote& model) {
+    std::printf("remote after init: data report %02X, continuous %d, camera %d\n", model.dataReportId(),
+                model.continuous(), model.cameraReady());
+  });
+  ASSERT_TRUE(started);
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
+  std::vector<SentReport> all = remote.sentReports();
+  std::cout << "all reports:" << describe(all) << "\n";
+  EXPECT_TRUE(remote.misfitReports().empty()) << describe(remote.misfitReports());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s [gtest options] HANDSET_LIBRARY HANDSET2_LIBRARY\n", argv[0]);
+    return 2;
+  }
+  handsetPath = argv[1];
+  handset2Path = argv[2];
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,66 @@
+// A Wii Remote made with /dev/uhid: a Bluetooth HID device with Nintendo's identifiers and
+// the remote's report descriptor, answering with the simulator's protocol model
+// (SimWiimote). A thread of its own carries reports between the kernel and the model at
+// their exact lengths, on the real clock. The player side goes through with(), under the
+// lock that the thread holds while it serves the model.
+#ifndef TESTS_KERNEL_GUEST_UHIDREMOTE_H
+#define TESTS_KERNEL_GUEST_UHIDREMOTE_H
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "SimWiimote.h"
+
+struct SentReport {
+  std::uint8_t id;
+  std::size_t length;
+};
+
+class UhidRemote {
+ public:
+  static constexpr std::uint16_t nintendoVendorId = 0x057E;
+  static constexpr std::uint16_t wiimoteProductId = 0x0306;
+
+  // The device appears when created; productId other than the remote's makes a stranger
+  // that the handset libraries must pass over.
+  explicit UhidRemote(const std::string& name, std::uint16_t productId = wiimoteProductId);
+  ~UhidRemote();
+  UhidRemote(const UhidRemote&) = delete;
+  UhidRemote& operator=(const UhidRemote&) = delete;
+
+  bool created() const { return fd_ >= 0; }
+  // The /dev/hidrawN path of this device once the kernel has made it (waits at most
+  // limitMs), or "" when it has not.
+  std::string waitForHidraw(int limitMs) const;
+  // Removes the device from the kernel; the model stays readable.
+  void destroy();
+
+  void with(const std::function<void(SimWiimote&)>& action);
+  // Every output report the kernel passed on, in order, and those of a length other than
+  // the descriptor's for their ID.
+  std::vector<SentReport> sentReports();
+  std::vector<SentReport> misfitReports();
+  bool opened() const { return opened_; }
+
+ private:
+  void serve();
+  void handleEvent();
+  void sendDueReports();
+
+  int fd_ = -1;
+  std::string uniq_;
+  std::mutex lock_;
+  SimWiimote model_;
+  std::vector<SentReport> sent_;
+  std::vector<SentReport> misfits_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> opened_{false};
+  std::thread thread_;
+};
+
+#endif
