@@ -129,7 +129,10 @@ TEST_P(FailingSetUp, LeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailingSetUp,
                          ::testing::Values("RegisterClassExA", "CreateWindowExA",
-                                           "RegisterRawInputDevices"));
+                                           "RegisterRawInputDevices"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           return std::string(info.param);
+                         });
 
 TEST_F(RawInputCapture, AClassRegisteredByOthersFailsInitAndIsLeftAlone) {
   addMice(1);

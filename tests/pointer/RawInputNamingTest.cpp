@@ -46,6 +46,8 @@ struct DescriptionCase {
   std::string expected;
 };
 
+void PrintTo(const DescriptionCase& c, std::ostream* out) { *out << c.name; }
+
 std::string text(const std::string& value) { return value + std::string(1, '\0'); }
 
 std::vector<DescriptionCase> descriptionCases() {

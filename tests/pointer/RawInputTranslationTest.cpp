@@ -16,6 +16,8 @@ struct TranslationCase {
   std::vector<PointerEvent> expected;  // device 1
 };
 
+void PrintTo(const TranslationCase& c, std::ostream* out) { *out << c.name; }
+
 RAWMOUSE packetOf(const TranslationCase& c) {
   RAWMOUSE mouse = {};
   mouse.usFlags = c.flags;
