@@ -4,4 +4,5 @@
 
 VIRTUAL_EXPORT(void, reset) {
   resetVirtualHid();
+  resetVirtualPointer();
 }

@@ -3,5 +3,6 @@
 #define VIRTUAL_VIRTUALWORLD_H
 
 void resetVirtualHid();
+void resetVirtualPointer();
 
 #endif

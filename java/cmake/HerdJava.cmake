@@ -4,16 +4,21 @@ find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
 set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Java build helpers")
 
 # herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [DEPENDS <targets or files>]
-#                   [RELEASE <version>])
-# Compiles the sources into one class directory, warnings as errors. The target's properties
+#                   [RELEASE <version>] [DOCLINT])
+# Compiles the sources into one class directory, warnings as errors; with DOCLINT the Javadoc
+# comments are checked too (a missing or incomplete one is an error). The target's properties
 # CLASSES_DIR and STAMP name the directory and the file that changes with each compilation.
 function(herd_compile_java target)
-  cmake_parse_arguments(ARG "" "RELEASE" "SOURCES;CLASSPATH;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "DOCLINT" "RELEASE" "SOURCES;CLASSPATH;DEPENDS" ${ARGN})
   if(NOT ARG_RELEASE)
     set(ARG_RELEASE 17)
   endif()
   set(classes ${CMAKE_CURRENT_BINARY_DIR}/${target}-classes)
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${target}.stamp)
+  set(doclint_option "")
+  if(ARG_DOCLINT)
+    set(doclint_option -Xdoclint:all/protected)
+  endif()
   set(classpath_option "")
   if(ARG_CLASSPATH)
     string(JOIN ":" classpath ${ARG_CLASSPATH})
@@ -22,7 +27,7 @@ function(herd_compile_java target)
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${classes}
     COMMAND ${Java_JAVAC_EXECUTABLE} --release ${ARG_RELEASE} -Xlint:all -Werror -encoding UTF-8
-            -d ${classes} ${classpath_option} ${ARG_SOURCES}
+            ${doclint_option} -d ${classes} ${classpath_option} ${ARG_SOURCES}
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS ${ARG_SOURCES} ${ARG_DEPENDS}
     COMMENT "Compiling the Java classes of ${target}"

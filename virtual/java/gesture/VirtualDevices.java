@@ -10,7 +10,11 @@ package gesture;
  * <p>The simulated remotes live on a simulated clock: a read that waits for a report costs no
  * real time but advances that clock to the moment the next report is due (a remote streams
  * one every 10 ms), or by the whole 50 ms when none comes. A poll therefore returns at once,
- * carrying the state set here most recently.
+ * carrying the state set here most recently. Like a real remote, a virtual one first answers
+ * the set-up of {@code init}: the first few polls after it read those acknowledgements.
+ *
+ * <p>Mouse packets reach {@code Herdpoint} when its {@code PollEvent} collects pending input,
+ * as on Windows; packets sent while it is not initialised are lost.
  *
  * <p>Methods that name a remote, a mouse or a platform call that does not exist throw
  * {@link IllegalArgumentException}. Calls must come from one thread.
@@ -257,4 +261,140 @@ public final class VirtualDevices {
      * @return one description per misuse; empty when the libraries behaved
      */
     public static native String[] hidMisuse();
+
+    // ---- Mice ----
+
+    /** {@code flags} of {@link #postMouse}: the packet carries an absolute position. */
+    public static final int MOUSE_MOVE_ABSOLUTE = 0x01;
+    /** {@code buttonFlags} of {@link #postMouse}: a wheel step, its delta in {@code buttonData}. */
+    public static final int MOUSE_WHEEL = 0x0400;
+
+    /**
+     * Plugs in a mouse after the raw-input devices added so far. {@code Herdpoint} lists it
+     * at its next {@code Init}.
+     *
+     * @param description the description the registry holds for it, which {@code Herdpoint}
+     *        reports as its name; null for none (the name becomes the default one)
+     * @return its number for the other methods: 0 for the first mouse since {@link #reset()}
+     */
+    public static native int addMouse(String description);
+
+    /**
+     * Plugs in a keyboard, a raw-input device that {@code Herdpoint} does not list.
+     *
+     * @param description its registry description, or null
+     */
+    public static native void addKeyboard(String description);
+
+    /** Lists the Remote Desktop virtual mouse, which {@code Herdpoint} does not list. */
+    public static native void addRemoteDesktopMouse();
+
+    /**
+     * Unplugs a mouse: its handle names no device any more, and its packets stop.
+     *
+     * @param mouse the mouse's number
+     */
+    public static native void unplugMouse(int mouse);
+
+    /**
+     * Sends one raw mouse packet. It is delivered only while {@code Herdpoint} captures mouse
+     * input, and reaches it when {@code PollEvent} collects pending input.
+     *
+     * @param mouse the mouse's number
+     * @param flags 0 for relative motion, {@link #MOUSE_MOVE_ABSOLUTE} for a position
+     * @param buttonFlags the platform's button transition bits (0x0001 left down, 0x0002 left
+     *        up, and so on up to 0x0200 for button 5 up) and {@link #MOUSE_WHEEL}
+     * @param buttonData the wheel delta, a signed 16-bit number (120 per notch)
+     * @param lastX motion or position along X
+     * @param lastY motion or position along Y
+     */
+    public static native void postMouse(int mouse, int flags, int buttonFlags, int buttonData, int lastX, int lastY);
+
+    /**
+     * Moves a mouse by a distance.
+     *
+     * @param mouse the mouse's number
+     * @param dx the distance along X
+     * @param dy the distance along Y
+     */
+    public static void moveMouse(int mouse, int dx, int dy) {
+        postMouse(mouse, 0, 0, 0, dx, dy);
+    }
+
+    /**
+     * Reports an absolute position of a mouse (as a tablet or a remote desktop does).
+     *
+     * @param mouse the mouse's number
+     * @param x the position along X
+     * @param y the position along Y
+     */
+    public static void moveMouseTo(int mouse, int x, int y) {
+        postMouse(mouse, MOUSE_MOVE_ABSOLUTE, 0, 0, x, y);
+    }
+
+    /**
+     * Presses or releases a mouse button.
+     *
+     * @param mouse the mouse's number
+     * @param button 0 left, 1 right, 2 middle, 3 fourth, 4 fifth
+     * @param down true for pressed
+     */
+    public static void pressMouseButton(int mouse, int button, boolean down) {
+        postMouse(mouse, 0, 1 << (2 * button + (down ? 0 : 1)), 0, 0, 0);
+    }
+
+    /**
+     * Turns a mouse's wheel.
+     *
+     * @param mouse the mouse's number
+     * @param delta the wheel delta, 120 per notch away from the user, negative towards
+     */
+    public static void scrollMouse(int mouse, int delta) {
+        postMouse(mouse, 0, MOUSE_WHEEL, delta, 0, 0);
+    }
+
+    /**
+     * Makes calls of a Raw Input, window, registry or lock function fail.
+     *
+     * @param function the Windows name of the function, for example {@code "RegisterClassExA"}
+     * @param skip how many calls succeed first
+     * @param times how many calls fail then; -1 for all
+     */
+    public static native void failRawInputCall(String function, int skip, int times);
+
+    /**
+     * Makes a Windows library impossible to load.
+     *
+     * @param fileName its file name, for example {@code "user32.dll"}
+     */
+    public static native void setRawInputLibraryMissing(String fileName);
+
+    /**
+     * Removes a function from its Windows library, so binding it by name fails.
+     *
+     * @param function the function's name
+     */
+    public static native void setRawInputFunctionMissing(String function);
+
+    /**
+     * How often a Raw Input world function was called since the last reset.
+     *
+     * @param function the function's Windows name
+     * @return the count
+     */
+    public static native int rawInputCalls(String function);
+
+    /**
+     * What the Raw Input world still holds: windows, classes, locks, registrations, open keys.
+     *
+     * @return an empty string when everything was released, otherwise a description
+     */
+    public static native String rawInputLeftovers();
+
+    /**
+     * The misuses of the Raw Input platform noticed since the last reset.
+     *
+     * @return one description per misuse; empty when the library behaved
+     */
+    public static native String[] rawInputProblems();
 }
