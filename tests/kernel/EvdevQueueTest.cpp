@@ -1,0 +1,75 @@
+// The evdev driver's translation and queue without a device: the ring's bound and order,
+// and the events that input events of a slot stand for.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "EvdevDriver.h"
+
+namespace {
+
+input_event inputOf(std::uint16_t type, std::uint16_t code, std::int32_t value) {
+  input_event input = {};
+  input.type = type;
+  input.code = code;
+  input.value = value;
+  return input;
+}
+
+std::vector<PointerEvent> takeAll() {
+  std::vector<PointerEvent> events;
+  PointerEvent event;
+  while (takeEvdevEvent(event)) events.push_back(event);
+  return events;
+}
+
+class EvdevQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    emptyEvdevQueue();
+    evdevCount = 2;
+    evdevTable[1] = EvdevSlot{};
+    evdevTable[1].minX = -10;
+    evdevTable[1].maxX = 10;
+    evdevTable[1].minY = 0;
+    evdevTable[1].maxY = 99;
+  }
+  void TearDown() override { evdevCount = 0; }
+};
+
+TEST_F(EvdevQueueTest, HoldsTheNewest1023InOrder) {
+  for (int i = 0; i < 1025; ++i) queueEvdevEvent(PointerEvent{EventRelMotion, 0, 0, i, 0, 0});
+  std::vector<PointerEvent> events = takeAll();
+  ASSERT_EQ(events.size(), 1023u);
+  for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].value, static_cast<int>(i) + 2);
+}
+
+struct TranslationCase {
+  input_event input;
+  std::vector<std::array<int, 6>> expected;  // type, device, item, value, minval, maxval
+};
+
+TEST_F(EvdevQueueTest, Translation) {
+  const TranslationCase cases[] = {
+      {inputOf(EV_REL, REL_X, 0), {}},
+      {inputOf(EV_REL, REL_WHEEL, 0), {}},
+      {inputOf(EV_REL, REL_WHEEL, -3), {{EventScroll, 1, 0, -1, 0, 0}}},
+      {inputOf(EV_REL, REL_HWHEEL, 1), {}},
+      {inputOf(EV_ABS, ABS_X, -10), {{EventAbsMotion, 1, 0, -10, -10, 10}}},
+      {inputOf(EV_ABS, ABS_Y, 0), {{EventAbsMotion, 1, 1, 0, 0, 99}}},
+      {inputOf(EV_ABS, ABS_PRESSURE, 5), {}},
+      {inputOf(EV_KEY, BTN_EXTRA, 0), {{EventButton, 1, 4, 0, 0, 0}}},
+      {inputOf(EV_KEY, BTN_LEFT, 2), {}},
+      {inputOf(EV_KEY, BTN_TOUCH, 1), {}},
+      {inputOf(EV_SYN, SYN_REPORT, 0), {}},
+  };
+  for (const TranslationCase& c : cases) {
+    translateEvdevEvent(1, c.input);
+    std::vector<std::array<int, 6>> got;
+    for (const PointerEvent& e : takeAll()) got.push_back({e.type, e.device, e.item, e.value, e.minval, e.maxval});
+    EXPECT_EQ(got, c.expected) << "type " << c.input.type << " code " << c.input.code << " value " << c.input.value;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// An input device made with /dev/uinput: a relative mouse with five buttons and a wheel,
+// an absolute pointer, or a keyboard. Events go out in one frame closed by SYN_REPORT.
+#ifndef TESTS_KERNEL_GUEST_UINPUTDEVICE_H
+#define TESTS_KERNEL_GUEST_UINPUTDEVICE_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class UinputKind { RelativeMouse, AbsolutePointer, Keyboard };
+
+struct InputChange {
+  std::uint16_t type;
+  std::uint16_t code;
+  std::int32_t value;
+};
+
+class UinputDevice {
+ public:
+  static constexpr int absoluteMaxX = 1023;
+  static constexpr int absoluteMaxY = 767;
+
+  UinputDevice(UinputKind kind, const std::string& name);
+  ~UinputDevice();
+  UinputDevice(const UinputDevice&) = delete;
+  UinputDevice& operator=(const UinputDevice&) = delete;
+
+  // True once the device and its /dev/input/event node exist.
+  bool ready() const { return !eventNode_.empty(); }
+  void send(const std::vector<InputChange>& changes);
+  void destroy();
+
+ private:
+  int fd_ = -1;
+  std::string eventNode_;
+};
+
+#endif
