@@ -14,8 +14,7 @@
 
 #define HANDSET_JNI_NAME_(cls, method) Java_##cls##_##method
 #define HANDSET_JNI_NAME(cls, method) HANDSET_JNI_NAME_(cls, method)
-#define HANDSET_EXPORT(type, method, ...) \
-  extern "C" JNIEXPORT type JNICALL HANDSET_JNI_NAME(HANDSET_CLASS, method)(JNIEnv*, jclass, ##__VA_ARGS__)
+#define HANDSET_EXPORT(type, method) extern "C" JNIEXPORT type JNICALL HANDSET_JNI_NAME(HANDSET_CLASS, method)
 
 namespace {
 
@@ -40,50 +39,51 @@ jfloat polledAccel(Axis axis) {
 
 }  // namespace
 
-HANDSET_EXPORT(jboolean, init) { return start(); }
-HANDSET_EXPORT(jboolean, connect) { return start(); }
-HANDSET_EXPORT(jboolean, disconnect) { return toJava(device.disconnect()); }
-HANDSET_EXPORT(jfloat, x) { return polledAccel(AxisX); }
-HANDSET_EXPORT(jfloat, y) { return polledAccel(AxisY); }
-HANDSET_EXPORT(jfloat, z) { return polledAccel(AxisZ); }
-HANDSET_EXPORT(jboolean, a) { return button(ButtonA); }
-HANDSET_EXPORT(jboolean, b) { return button(ButtonB); }
-HANDSET_EXPORT(jboolean, up) { return button(ButtonUp); }
-HANDSET_EXPORT(jboolean, down) { return button(ButtonDown); }
-HANDSET_EXPORT(jboolean, left) { return button(ButtonLeft); }
-HANDSET_EXPORT(jboolean, right) { return button(ButtonRight); }
-HANDSET_EXPORT(jboolean, one) { return button(ButtonOne); }
-HANDSET_EXPORT(jboolean, two) { return button(ButtonTwo); }
-HANDSET_EXPORT(jboolean, minus) { return button(ButtonMinus); }
-HANDSET_EXPORT(jboolean, plus) { return button(ButtonPlus); }
-HANDSET_EXPORT(jboolean, home) { return button(ButtonHome); }
-HANDSET_EXPORT(jboolean, vibrate, jboolean on) { return toJava(device.setRumble(on != 0)); }
+HANDSET_EXPORT(jboolean, init)(JNIEnv*, jclass) { return start(); }
+HANDSET_EXPORT(jboolean, connect)(JNIEnv*, jclass) { return start(); }
+HANDSET_EXPORT(jboolean, disconnect)(JNIEnv*, jclass) { return toJava(device.disconnect()); }
+HANDSET_EXPORT(jfloat, x)(JNIEnv*, jclass) { return polledAccel(AxisX); }
+HANDSET_EXPORT(jfloat, y)(JNIEnv*, jclass) { return polledAccel(AxisY); }
+HANDSET_EXPORT(jfloat, z)(JNIEnv*, jclass) { return polledAccel(AxisZ); }
+HANDSET_EXPORT(jboolean, a)(JNIEnv*, jclass) { return button(ButtonA); }
+HANDSET_EXPORT(jboolean, b)(JNIEnv*, jclass) { return button(ButtonB); }
+HANDSET_EXPORT(jboolean, up)(JNIEnv*, jclass) { return button(ButtonUp); }
+HANDSET_EXPORT(jboolean, down)(JNIEnv*, jclass) { return button(ButtonDown); }
+HANDSET_EXPORT(jboolean, left)(JNIEnv*, jclass) { return button(ButtonLeft); }
+HANDSET_EXPORT(jboolean, right)(JNIEnv*, jclass) { return button(ButtonRight); }
+HANDSET_EXPORT(jboolean, one)(JNIEnv*, jclass) { return button(ButtonOne); }
+HANDSET_EXPORT(jboolean, two)(JNIEnv*, jclass) { return button(ButtonTwo); }
+HANDSET_EXPORT(jboolean, minus)(JNIEnv*, jclass) { return button(ButtonMinus); }
+HANDSET_EXPORT(jboolean, plus)(JNIEnv*, jclass) { return button(ButtonPlus); }
+HANDSET_EXPORT(jboolean, home)(JNIEnv*, jclass) { return button(ButtonHome); }
+HANDSET_EXPORT(jboolean, vibrate)(JNIEnv*, jclass, jboolean on) { return toJava(device.setRumble(on != 0)); }
 
-HANDSET_EXPORT(jfloat, ir1x) {
+HANDSET_EXPORT(jfloat, ir1x)(JNIEnv*, jclass) {
   float x = 0.0f;
   float y = 0.0f;
   device.pollReport();
   return device.irPoint1(x, y) ? x : 0.0f;
 }
 
-HANDSET_EXPORT(jfloat, ir1y) {
+HANDSET_EXPORT(jfloat, ir1y)(JNIEnv*, jclass) {
   float x = 0.0f;
   float y = 0.0f;
   return device.irPoint1(x, y) ? y : 0.0f;
 }
 
-HANDSET_EXPORT(jint, ir1s) { return device.irDots.size1; }
+// Both libraries give the stored dot sizes, whatever the camera state.
+HANDSET_EXPORT(jint, ir1s)(JNIEnv*, jclass) { return device.irDots.size1; }
 
-HANDSET_EXPORT(jfloat, ir2x) {
+HANDSET_EXPORT(jfloat, ir2x)(JNIEnv*, jclass) {
   float x = 0.0f;
   float y = 0.0f;
   return device.irPoint2(x, y) ? x : 0.0f;
 }
 
-HANDSET_EXPORT(jfloat, ir2y) {
+HANDSET_EXPORT(jfloat, ir2y)(JNIEnv*, jclass) {
   float x = 0.0f;
   float y = 0.0f;
   return device.irPoint2(x, y) ? y : 0.0f;
 }
 
-HANDSET_EXPORT(jint, ir2s) { return device.irDots.size2; }
+HANDSET_EXPORT(jint, ir2s)(JNIEnv*, jclass) { return device.irDots.size2; }
