@@ -13,7 +13,7 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 }  // namespace
 
-ForegroundWindow::ForegroundWindow(int left) : window_(nullptr), ready_(false) {
+ForegroundWindow::ForegroundWindow(int left, Cursor cursor) : window_(nullptr), clipsCursor_(cursor == ClipCursorToWindow), ready_(false) {
   HINSTANCE instance = GetModuleHandleA(nullptr);
   WNDCLASSEXA windowClassInfo = {};
   windowClassInfo.cbSize = sizeof windowClassInfo;
@@ -32,16 +32,19 @@ ForegroundWindow::ForegroundWindow(int left) : window_(nullptr), ready_(false) {
     pump();
     Sleep(10);
   }
-  RECT area;
-  GetWindowRect(window_, &area);
-  bool clipped = ClipCursor(&area) != 0;
-  SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
-  pump();
-  ready_ = clipped && isForeground();
+  bool clipped = false;
+  if (cursor == ClipCursorToWindow) {
+    RECT area;
+    GetWindowRect(window_, &area);
+    clipped = ClipCursor(&area) != 0;
+    SetCursorPos((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    pump();
+  }
+  ready_ = (clipped || cursor == LeaveCursor) && isForeground();
 }
 
 ForegroundWindow::~ForegroundWindow() {
-  ClipCursor(nullptr);
+  if (clipsCursor_) ClipCursor(nullptr);
   if (window_ != nullptr) DestroyWindow(window_);
   UnregisterClassA(windowClass, GetModuleHandleA(nullptr));
 }

@@ -1,5 +1,5 @@
-// A visible window of the harness that holds the foreground, with the cursor clipped to
-// it and placed at its centre. Wine delivers raw mouse input only while one of its windows
+// A visible window of the harness that holds the foreground, normally with the cursor
+// clipped to it and placed at its centre. Wine delivers raw mouse input only while one of its windows
 // is in the foreground: to that window's process, and to other processes registered with
 // RIDEV_INPUTSINK.
 #ifndef TESTS_WINE_HARNESS_FOREGROUNDWINDOW_H
@@ -9,13 +9,17 @@
 
 class ForegroundWindow {
  public:
-  // The window's left edge on the screen; its top is 0.
-  explicit ForegroundWindow(int left);
+  enum Cursor { ClipCursorToWindow, LeaveCursor };
+
+  // The window's left edge on the screen; its top is 0. LeaveCursor neither clips nor
+  // moves the cursor, so that taking the foreground makes no pointer motion.
+  ForegroundWindow(int left, Cursor cursor);
   ForegroundWindow(const ForegroundWindow&) = delete;
   ForegroundWindow& operator=(const ForegroundWindow&) = delete;
   ~ForegroundWindow();
 
-  // True when the window exists, is the foreground window and the cursor is clipped to it.
+  // True when the window exists, is the foreground window and (if asked) the cursor is
+  // clipped to it.
   bool ready() const { return ready_; }
 
   bool isForeground() const { return window_ != nullptr && GetForegroundWindow() == window_; }
@@ -26,6 +30,7 @@ class ForegroundWindow {
 
  private:
   HWND window_;
+  bool clipsCursor_;
   bool ready_;
 };
 

@@ -1,7 +1,10 @@
-// The harness and its driver script take turns through marker files in a shared directory:
-// the harness creates "ready<N>" when it is polling for round N, the script creates
-// "done<N>" when it has sent that round's X input, and the harness creates "received<N>"
-// when it has finished taking that round's events. Other markers are named freely.
+// The harness and its driver script take turns through marker files in a shared directory.
+// Each round N of X input goes:
+//   harness "prepare<N>"  -> the script sets the round up (e.g. starts another process)
+//   script  "prepared<N>" -> the harness discards what the set-up caused
+//   harness "ready<N>"    -> the script sends the round's input
+//   script  "done<N>"     -> the harness takes the round's events
+//   harness "received<N>" -> the script tears the round's set-up down
 #ifndef TESTS_WINE_HARNESS_HANDSHAKE_H
 #define TESTS_WINE_HARNESS_HANDSHAKE_H
 
@@ -11,6 +14,8 @@ class Handshake {
  public:
   explicit Handshake(const std::string& directory) : directory_(directory) {}
 
+  bool askPrepare(int round) const { return create("prepare" + std::to_string(round)); }
+  bool prepared(int round) const { return exists("prepared" + std::to_string(round)); }
   bool signalReady(int round) const { return create("ready" + std::to_string(round)); }
   bool inputSent(int round) const { return exists("done" + std::to_string(round)); }
   bool signalReceived(int round) const { return create("received" + std::to_string(round)); }

@@ -31,10 +31,10 @@ namespace {
 constexpr const char* captureClass = "HerdpointRawInputCatcher";
 constexpr const char* captureTitle = "HerdpointRawInputMsgWindow";
 
-// Bounds of each round: how long the script may take to send its input, and how long the
-// input may take to arrive once sent. A broken Wine fails the round instead of hanging.
-constexpr DWORD inputSentMilliseconds = 30000;
-constexpr DWORD arrivalMilliseconds = 5000;
+// Bounds of each round: how long the script may take for each of its steps, and how long
+// the input may take to arrive once sent. A broken Wine fails the round instead of hanging.
+constexpr DWORD scriptMilliseconds = 30000;
+constexpr DWORD arrivalMilliseconds = 10000;
 constexpr DWORD settleMilliseconds = 300;
 
 // The rounds of input that run-pointer-check.sh sends, round by round.
@@ -45,8 +45,9 @@ const ExpectedInput roundInputs[] = {
       {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1}}},
     // mousemove_relative 4 -6, click 1
     {4, -6, {{EventButton, 0, 1}, {EventButton, 0, 0}}},
-    // with another process in the foreground: mousemove_relative -5 2, click 3
-    {-5, 2, {{EventButton, 1, 1}, {EventButton, 1, 0}}},
+    // with another process in the foreground: mousemove_relative -5 2, mousemove_relative 3 -1
+    // (no clicks: a click on the harness window would bring it back to the foreground)
+    {-2, 1, {}},
 };
 constexpr int backgroundRound = 3;
 
@@ -106,41 +107,46 @@ void checkNames(Harness& harness, jint count, const std::vector<std::string>& re
         "DeviceName(" + std::to_string(count) + ") (the count) is null " + when);
 }
 
-// Polls (and keeps the harness window responsive) until the driver script has sent the
-// round's input and it has all arrived, or a bound has passed; then a short settle catches
-// anything extra.
-std::vector<PolledEvent> receiveRound(Harness& harness, int round, const ExpectedInput& expected) {
-  std::vector<PolledEvent> stale;
-  pollAvailable(harness.pointer, harness.jni, stale);
-  std::vector<PolledEvent> events;
-  check(harness.handshake.signalReady(round), "round " + std::to_string(round) + ": the ready marker is written");
+// Polls PollEvent into `events`, keeping the harness window responsive, until `finished`
+// says so or `bound` milliseconds have passed; true when `finished` did.
+template <typename Finished>
+bool pollUntil(Harness& harness, std::vector<PolledEvent>& events, DWORD bound, Finished finished) {
   DWORD start = GetTickCount();
-  bool sent = false;
-  DWORD sentAt = 0;
   for (;;) {
     pollAvailable(harness.pointer, harness.jni, events);
     harness.window.pump();
-    DWORD now = GetTickCount();
-    if (!sent && harness.handshake.inputSent(round)) {
-      sent = true;
-      sentAt = now;
-    }
-    if (!sent && now - start > inputSentMilliseconds) break;
-    if (sent && (holdsExpected(events, expected) || now - sentAt > arrivalMilliseconds)) break;
+    if (finished()) return true;
+    if (GetTickCount() - start > bound) return false;
     Sleep(5);
   }
-  check(sent, "round " + std::to_string(round) + ": the driver script sent its input in time");
-  DWORD settleStart = GetTickCount();
-  while (GetTickCount() - settleStart < settleMilliseconds) {
-    pollAvailable(harness.pointer, harness.jni, events);
-    harness.window.pump();
-    Sleep(5);
-  }
+}
+
+// One round of the handshake (Handshake.h): the events that arrive between "ready" and a
+// short settle after the input has all arrived (or its bound has passed). What the round's
+// set-up causes is discarded.
+std::vector<PolledEvent> receiveRound(Harness& harness, int round, const ExpectedInput& expected) {
+  const Handshake& handshake = harness.handshake;
+  const std::string name = "round " + std::to_string(round);
+  auto never = [] { return false; };
+
+  std::vector<PolledEvent> discarded;
+  check(handshake.askPrepare(round), name + ": the prepare marker is written");
+  check(pollUntil(harness, discarded, scriptMilliseconds, [&] { return handshake.prepared(round); }),
+        name + ": the driver script set the round up in time");
+  pollUntil(harness, discarded, settleMilliseconds, never);
+  if (!discarded.empty()) std::printf("%s: discarded %zu events before it\n", name.c_str(), discarded.size());
+
+  std::vector<PolledEvent> events;
+  check(handshake.signalReady(round), name + ": the ready marker is written");
+  check(pollUntil(harness, events, scriptMilliseconds, [&] { return handshake.inputSent(round); }),
+        name + ": the driver script sent its input in time");
+  pollUntil(harness, events, arrivalMilliseconds, [&] { return holdsExpected(events, expected); });
+  pollUntil(harness, events, settleMilliseconds, never);
   // The foreground holder of the background round stays until this round is received.
   if (round == backgroundRound) {
-    check(!harness.window.isForeground(), "round 3: another process holds the foreground");
+    check(!harness.window.isForeground(), name + ": another process holds the foreground");
   }
-  harness.handshake.signalReceived(round);
+  handshake.signalReceived(round);
   return events;
 }
 
@@ -179,10 +185,11 @@ void checkWineMice(int mice, const std::vector<std::string>& registry) {
   }
 }
 
-// The second process of the background round: takes the foreground, says so with the
-// marker "holder-ready", and keeps it until the marker "release" appears.
+// The second process of the background round: takes the foreground without moving the
+// cursor, says so with the marker "holder-ready", and keeps it until the marker "release"
+// appears.
 int holdForeground(const Handshake& handshake) {
-  ForegroundWindow window(holderWindowLeft);
+  ForegroundWindow window(holderWindowLeft, ForegroundWindow::LeaveCursor);
   if (!window.ready() || !handshake.create("holder-ready")) return 1;
   DWORD start = GetTickCount();
   while (!handshake.exists("release") && GetTickCount() - start < holdMilliseconds) {
@@ -206,7 +213,7 @@ int main(int argc, char** argv) {
   if (!library.loaded() || !pointer.complete()) return finish("pointer harness");
 
   FakeJniEnv jni;
-  ForegroundWindow window(harnessWindowLeft);
+  ForegroundWindow window(harnessWindowLeft, ForegroundWindow::ClipCursorToWindow);
   Handshake handshake(argv[2]);
   Harness harness{pointer, jni, window, handshake};
   check(window.ready(), "the harness window is in the foreground with the cursor clipped to it");

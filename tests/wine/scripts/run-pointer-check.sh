@@ -52,32 +52,42 @@ send_round() {
     1) step mousemove_relative -- 10 5; step mousemove_relative -- -7 3
        step click 1; step click 3; step click 2; step click 4; step click 5 ;;
     2) step mousemove_relative -- 4 -6; step click 1 ;;
-    3) step mousemove_relative -- -5 2; step click 3 ;;
+    3) step mousemove_relative -- -5 2; step mousemove_relative -- 3 -1 ;;
   esac
 }
 
 # Round 3 runs while a second harness process holds the foreground.
-holder_status=0
-for round in 1 2 3; do
-  wait_marker "ready$round" "$harness_pid" || { echo "harness not ready for round $round"; break; }
-  if [ "$round" = 3 ]; then
-    timeout 90 wine "$harness" --hold-foreground "$(windows_path "$work")" </dev/null &
-    holder_pid=$!
-    wait_marker holder-ready "$holder_pid" || echo "FAILED: the foreground holder did not take the foreground"
-  fi
-  send_round "$round"
-  touch "$work/done$round"
-done
-[ -n "$holder_pid" ] && wait_marker received3 "$harness_pid"
-touch "$work/release"
-if [ -n "$holder_pid" ]; then
+prepare_round() {
+  [ "$1" = 3 ] || return 0
+  timeout 90 wine "$harness" --hold-foreground "$(windows_path "$work")" </dev/null &
+  holder_pid=$!
+  wait_marker holder-ready "$holder_pid" || echo "FAILED: the foreground holder did not take the foreground"
+}
+finish_round() {
+  [ "$1" = 3 ] || return 0
+  touch "$work/release"
   wait "$holder_pid"
   holder_status=$?
   holder_pid=""
-fi
+}
+
+# The handshake of each round (harness/Handshake.h).
+holder_status=0
+for round in 1 2 3; do
+  wait_marker "prepare$round" "$harness_pid" || { echo "harness did not reach round $round"; break; }
+  prepare_round "$round"
+  touch "$work/prepared$round"
+  wait_marker "ready$round" "$harness_pid" || { echo "harness not ready for round $round"; break; }
+  send_round "$round"
+  touch "$work/done$round"
+  wait_marker "received$round" "$harness_pid" || echo "harness did not finish round $round"
+  finish_round "$round"
+done
+touch "$work/release"
 
 wait "$harness_pid"
 status=$?
 harness_pid=""
+[ -n "$holder_pid" ] && { wait "$holder_pid"; holder_status=$?; holder_pid=""; }
 [ $holder_status -eq 0 ] || { echo "FAILED: the foreground holder ended with status $holder_status"; status=1; }
 exit $status
