@@ -1,0 +1,40 @@
+// Devices for the Java test inside the virtual machine: a virtual Wii Remote (uhid) with A
+// and Home held and the X axis at +1 g, and a virtual mouse (uinput). It prints "ready",
+// then answers one command per line on standard input:
+//   move          the mouse moves 7 along X            -> "moved"
+//   unplug-mouse  the mouse goes away                   -> "unplugged"
+//   quit          everything goes away, the program ends
+#include <iostream>
+#include <linux/input.h>
+#include <string>
+
+#include "UhidRemote.h"
+#include "UinputDevice.h"
+
+int main() {
+  UhidRemote remote("Nintendo RVL-CNT-01");
+  remote.with([](SimWiimote& model) {
+    model.setButtons(WiiButtonA | WiiButtonHome);
+    model.setAccel(0x9A, 0x80, 0x80);
+  });
+  UinputDevice mouse(UinputKind::RelativeMouse, "Herd Java Mouse");
+  if (!remote.created() || remote.waitForHidraw(5000).empty() || !mouse.ready()) {
+    std::cout << "failed" << std::endl;
+    return 1;
+  }
+  std::cout << "ready" << std::endl;
+  for (std::string command; std::getline(std::cin, command);) {
+    if (command == "move") {
+      mouse.send({{EV_REL, REL_X, 7}});
+      std::cout << "moved" << std::endl;
+    } else if (command == "unplug-mouse") {
+      mouse.destroy();
+      std::cout << "unplugged" << std::endl;
+    } else if (command == "quit") {
+      break;
+    } else {
+      std::cout << "unknown" << std::endl;
+    }
+  }
+  return 0;
+}
