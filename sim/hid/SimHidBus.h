@@ -91,12 +91,19 @@ class SimHidBus {
   void shortenNextWrite() { shortenNextWrite_ = true; }
   // The next detail-size query yields this size (a size below the record's own).
   void reportDetailSizeOnce(DWORD size);
+  // Scripted input for hostile streams: each entry goes to the next read of a remote's
+  // device in place of what the remote would send, only its own bytes (up to the read's
+  // length); an empty entry lets that read time out.
+  void scriptInput(const SimBytes& report) { script_.push_back(report); }
+  std::size_t scriptedInputLeft() const { return script_.size(); }
 
   // Records.
   const std::vector<SimBytes>& sentReports() const { return sentReports_; }
   void clearSentReports() { sentReports_.clear(); }
   unsigned calls(SimCall call) const { return callCounts_[static_cast<int>(call)]; }
   unsigned totalCalls() const;
+  // Every counted call in order, so that a test can make the k-th one fail.
+  const std::vector<SimCall>& callLog() const { return callLog_; }
   SimResources outstanding() const;
   int maxOpenDevices() const { return maxOpenDevices_; }
   const std::vector<std::string>& deviceLog() const { return deviceLog_; }
@@ -173,6 +180,7 @@ class SimHidBus {
   void completeWrite(Resource& device);
   void completeRead(Resource& device);
   void cancelPending(Resource& device);
+  bool inputDue(const Interface& device, std::uint64_t& dueMs) const;
   int openDeviceCount() const;
 
   std::deque<Interface> interfaces_;
@@ -191,6 +199,8 @@ class SimHidBus {
   bool overrideDetailSize_ = false;
   DWORD detailSizeOverride_ = 0;
 
+  std::deque<SimBytes> script_;
+  std::vector<SimCall> callLog_;
   std::vector<SimBytes> sentReports_;
   std::vector<std::string> deviceLog_;
   std::vector<std::string> misuse_;

@@ -200,8 +200,7 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
   device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
   overlapped->Internal = STATUS_PENDING;
   std::uint64_t due = 0;
-  SimWiimote* remote = device->device->remote.get();
-  if (!inputHeld_ && remote != nullptr && remote->nextInputTime(nowMs_, due) && due <= nowMs_) {
+  if (!inputHeld_ && inputDue(*device->device, due) && due <= nowMs_) {
     completeRead(*device);
     if (read != nullptr) *read = overlapped->InternalHigh;
     return TRUE;
@@ -209,8 +208,25 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
   return FALSE;
 }
 
+// Scripted input comes first; a remote without a script answers for itself.
+bool SimHidBus::inputDue(const Interface& device, std::uint64_t& dueMs) const {
+  if (device.remote == nullptr) return false;
+  if (!script_.empty()) {
+    dueMs = nowMs_;
+    return !script_.front().empty();
+  }
+  return device.remote->nextInputTime(nowMs_, dueMs);
+}
+
 void SimHidBus::completeRead(Resource& device) {
-  WiiReport report = device.device->remote->takeInputReport(nowMs_);
+  SimBytes report;
+  if (!script_.empty()) {
+    report = script_.front();
+    script_.pop_front();
+  } else {
+    WiiReport answer = device.device->remote->takeInputReport(nowMs_);
+    report.assign(answer.begin(), answer.end());
+  }
   DWORD count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
   std::memcpy(device.read.readBuffer, report.data(), count);
   device.read.overlapped->Internal = statusSuccess;
@@ -255,13 +271,22 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
       consider(device, true, device.write.completesAtMs);
     }
     std::uint64_t due = 0;
-    SimWiimote* remote = device.device->remote.get();
-    if (device.read.active && device.read.overlapped->hEvent == object && !inputHeld_ && remote != nullptr &&
-        device.device->present && remote->nextInputTime(nowMs_, due)) {
+    if (device.read.active && device.read.overlapped->hEvent == object && !inputHeld_ && device.device->present &&
+        inputDue(*device.device, due)) {
       consider(device, false, due);
     }
   }
   if (first == nullptr) {
+    // A scripted silence is used up by the read that timed out on it.
+    bool readWaiting = false;
+    for (auto& entry : resources_) {
+      const Resource& device = entry.second;
+      if (device.kind == Kind::Device && device.read.active && device.read.overlapped->hEvent == object &&
+          device.device->remote != nullptr) {
+        readWaiting = true;
+      }
+    }
+    if (readWaiting && !script_.empty() && script_.front().empty()) script_.pop_front();
     nowMs_ = deadline;
     return WAIT_TIMEOUT;
   }
