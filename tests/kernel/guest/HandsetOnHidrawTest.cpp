@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <fstream>
 #include <cstdio>
 #include <functional>
 #include <iostream>
@@ -196,26 +200,80 @@ TEST_F(HandsetOnHidraw, UnpluggedRemoteLeavesCallsReturning) {
 // hid-wiimote binds the remote, opens it and sends reports of its own, beside ours.
 class HandsetBesideKernelDriver : public HandsetOnHidraw {};
 
+// The kernel driver's status requests answer with status reports in the middle of our
+// set-up; each makes the library probe again and restart reporting, and the remote ends in
+// the library's mode with the camera on.
 TEST_F(HandsetBesideKernelDriver, LibraryAndKernelDriverShareTheRemote) {
   UhidRemote& remote = addRemote();
   ASSERT_EQ(driverOf(hidraw[0]), "wiimote") << "hid-wiimote did not bind the virtual remote";
   EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }))
       << "the kernel driver sent nothing";
-  std::vector<SentReport> kernelReports = remote.sentReports();
-  std::cout << "kernel driver's reports:" << describe(kernelReports) << "\n";
+  std::cout << "kernel driver's reports before init:" << describe(remote.sentReports()) << "\n";
 
-  bool started = handset.init();
-  std::cout << "init beside the kernel driver: " << (started ? "true" : "false") << "\n";
+  ASSERT_TRUE(handset.init());
+  bool reporting = false;
+  EXPECT_TRUE(eventually([&] {
+    remote.with([&](SimWiimote& model) {
+      reporting = model.dataReportId() == 0x33 && model.continuous() && model.cameraReady();
+    });
+    return reporting;
+  })) << describe(remote.sentReports());
   remote.with([](SimWiimote& model) {
-    std::printf("remote after init: data report %02X, continuous %d, camera %d\n", model.dataReportId(),
-                model.continuous(), model.cameraReady());
+    model.setButtons(WiiButtonA);
+    model.setAccel(0x9A, 0x80, 0x80);
   });
-  ASSERT_TRUE(started);
-  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
   EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
-  std::vector<SentReport> all = remote.sentReports();
-  std::cout << "all reports:" << describe(all) << "\n";
+  EXPECT_FLOAT_EQ(handset.x(), 1.0f);
+  std::cout << "all reports, the kernel's and ours:" << describe(remote.sentReports()) << "\n";
   EXPECT_TRUE(remote.misfitReports().empty()) << describe(remote.misfitReports());
+}
+
+// The input devices hid-wiimote makes for a remote, by a part of their name.
+std::string inputNodeNamed(const std::string& part) {
+  DIR* listing = opendir("/sys/class/input");
+  if (listing == nullptr) return "";
+  std::string found;
+  while (const dirent* entry = readdir(listing)) {
+    if (std::strncmp(entry->d_name, "event", 5) != 0) continue;
+    std::ifstream name(std::string("/sys/class/input/") + entry->d_name + "/device/name");
+    std::string text;
+    std::getline(name, text);
+    if (text.find(part) != std::string::npos) found = std::string("/dev/input/") + entry->d_name;
+  }
+  closedir(listing);
+  return found;
+}
+
+// A program that opens the kernel driver's accelerometer device makes hid-wiimote choose a
+// reporting mode of its own, in the middle of ours.
+TEST_F(HandsetBesideKernelDriver, KernelDriverSwitchingTheMode) {
+  UhidRemote& remote = addRemote();
+  ASSERT_EQ(driverOf(hidraw[0]), "wiimote");
+  ASSERT_TRUE(handset.init());
+  remote.with([](SimWiimote& model) {
+    model.setButtons(WiiButtonA);
+    model.setAccel(0x9A, 0x80, 0x80);
+    model.setDot(0, 512, 384, 5);
+  });
+  ASSERT_TRUE(pollUntil(handset, [&] { return handset.a() && handset.ir1s() == 5; }));
+  std::string accelerometer = inputNodeNamed("Accelerometer");
+  ASSERT_NE(accelerometer, "") << "hid-wiimote made no accelerometer device";
+  int reader = ::open(accelerometer.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  std::uint8_t mode = 0;
+  EXPECT_TRUE(eventually([&] {
+    remote.with([&](SimWiimote& model) { mode = model.dataReportId(); });
+    return mode == 0x31;
+  })) << "data report " << static_cast<int>(mode);
+  // Buttons and acceleration go on; the camera's data no longer comes, and the last dot
+  // stays as it was.
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonB); });
+  EXPECT_TRUE(pollUntil(handset, [&] { return !handset.a(); }));
+  EXPECT_FLOAT_EQ(handset.x(), 1.0f);
+  remote.with([](SimWiimote& model) { model.hideDot(0); });
+  for (int i = 0; i < 20; ++i) handset.ir1x();
+  EXPECT_EQ(handset.ir1s(), 5);
+  ::close(reader);
 }
 
 }  // namespace
