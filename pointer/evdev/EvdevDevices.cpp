@@ -16,7 +16,6 @@ constexpr char inputDirectory[] = "/dev/input";
 constexpr char eventPrefix[] = "event";
 constexpr int maxListed = 256;
 constexpr int maxNumber = 1 << 20;
-constexpr char defaultName[] = "Unidentified input device";
 
 constexpr std::size_t longBits = 8 * sizeof(unsigned long);
 constexpr std::size_t longsFor(std::size_t bits) { return (bits + longBits - 1) / longBits; }
@@ -97,10 +96,10 @@ void addSlot(int fd, bool absolute) {
     readRange(fd, ABS_X, slot.minX, slot.maxX);
     readRange(fd, ABS_Y, slot.minY, slot.maxY);
   }
-  if (ioctl(fd, EVIOCGNAME(sizeof(slot.name) - 1), slot.name) <= 0 || slot.name[0] == '\0') {
-    std::memcpy(slot.name, defaultName, sizeof(defaultName));
-  }
-  slot.name[sizeof(slot.name) - 1] = '\0';
+  char raw[evdevNameCapacity] = {};
+  if (ioctl(fd, EVIOCGNAME(sizeof(raw) - 1), raw) < 0) raw[0] = '\0';
+  raw[sizeof(raw) - 1] = '\0';
+  nameFromEvdev(raw, slot.name, sizeof(slot.name));
 }
 
 }  // namespace

@@ -6,18 +6,21 @@
 
 #include <linux/input.h>
 
+#include "DeviceNaming.h"
 #include "PointerDriver.h"
 
 extern const PointerDriver EvdevDriver;
 
 constexpr int32_t evdevDeviceTableSize = 32;
+// EVIOCGNAME's text is read into this many bytes; the name as modified UTF-8 takes at most
+// three bytes for each of them.
 constexpr uint32_t evdevNameCapacity = 256;
 
 struct EvdevSlot {
   int fd;  // -1 once the device is gone and its disconnect reported
   bool absolute;
   int32_t minX, maxX, minY, maxY;  // the absolute axes' ranges
-  char name[evdevNameCapacity];
+  char name[deviceNameCapacity];  // modified UTF-8
 };
 
 extern EvdevSlot evdevTable[evdevDeviceTableSize];
@@ -25,6 +28,9 @@ extern int32_t evdevCount;
 
 // Opens the event devices in numeric order and keeps the mice and absolute pointers.
 void listEvdevDevices();
+
+// Writes the device name raw (UTF-8) as modified UTF-8, or the default name.
+void nameFromEvdev(const char* raw, char* name, uint32_t capacity);
 
 // Queue of translated events, oldest first; at most 1023, the oldest dropped when full.
 void emptyEvdevQueue();

@@ -7,6 +7,7 @@
 // reports of its own.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <dirent.h>
@@ -183,6 +184,36 @@ TEST_F(HandsetOnHidraw, SecondLibraryFindsNothingBesideOneRemote) {
   addRemote();
   EXPECT_FALSE(handset2.init());
   EXPECT_TRUE(handset.init());
+}
+
+// A read that times out leaves the values as they were, and the next read works normally.
+TEST_F(HandsetOnHidraw, SilenceKeepsTheLastValues) {
+  UhidRemote& remote = addRemote();
+  ASSERT_TRUE(handset.init());
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
+  ASSERT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
+  remote.with([](SimWiimote& model) { model.setSilent(true); });
+  // Whatever the kernel still holds comes at once; then a read waits out its 50 ms.
+  bool timedOut = false;
+  for (int i = 0; i < 70 && !timedOut; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    handset.x();
+    timedOut = std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(45);
+  }
+  ASSERT_TRUE(timedOut) << "a read of the silent remote never waited";
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonHome); });
+  for (int i = 0; i < 3; ++i) handset.x();
+  EXPECT_TRUE(handset.a());
+  EXPECT_FALSE(handset.home());
+  remote.with([](SimWiimote& model) { model.setSilent(false); });
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.home() && !handset.a(); }));
+}
+
+// A silent remote never answers the calibration read: init gives up.
+TEST_F(HandsetOnHidraw, SilentRemoteFailsInit) {
+  UhidRemote& remote = addRemote();
+  remote.with([](SimWiimote& model) { model.setSilent(true); });
+  EXPECT_FALSE(handset.init());
 }
 
 // A remote that goes away leaves every call returning, and a new init finds nothing.

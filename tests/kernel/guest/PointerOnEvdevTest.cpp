@@ -118,6 +118,16 @@ TEST_F(PointerOnEvdev, ListsPointersInNodeOrderWithTheirNames) {
   EXPECT_EQ(library.deviceName(-1), "<null>");
 }
 
+// Names reach Java as modified UTF-8 (the fake JNI environment checks every NewStringUTF
+// text); a name that is not UTF-8 gives the default.
+TEST_F(PointerOnEvdev, NamesAsModifiedUtf8) {
+  add(UinputKind::RelativeMouse, "Herd \xF0\x9F\x96\xB1");
+  add(UinputKind::RelativeMouse, "Herd \xFF");
+  ASSERT_EQ(library.init(), 2);
+  EXPECT_EQ(library.deviceName(0), "Herd \xED\xA0\xBD\xED\xB6\xB1");
+  EXPECT_EQ(library.deviceName(1), "Unidentified input device");
+}
+
 struct TranslationCase {
   const char* name;
   UinputKind kind;

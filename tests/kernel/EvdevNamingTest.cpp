@@ -1,0 +1,43 @@
+// Event device names as modified UTF-8: what NewStringUTF may be given.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EvdevDriver.h"
+
+namespace {
+
+struct NamingCase {
+  const char* raw;
+  const char* expected;
+};
+
+const NamingCase namingCases[] = {
+    {"Herd Mouse", "Herd Mouse"},
+    {"Maus \xC3\xA4 \xE2\x82\xAC", "Maus \xC3\xA4 \xE2\x82\xAC"},       // two- and three-byte forms stay
+    {"pointer \xF0\x9F\x96\xB1", "pointer \xED\xA0\xBD\xED\xB6\xB1"},  // U+1F5B1 as its surrogates
+    {"", "Unidentified input device"},
+    {"bad \xFF", "Unidentified input device"},
+    {"overlong \xC0\x80", "Unidentified input device"},
+    {"cut \xE2\x82", "Unidentified input device"},
+    {"surrogate \xED\xA0\xBD", "Unidentified input device"},
+    {"beyond \xF4\x90\x80\x80", "Unidentified input device"},
+};
+
+TEST(EvdevNaming, ModifiedUtf8OrTheDefault) {
+  for (const NamingCase& c : namingCases) {
+    char name[deviceNameCapacity];
+    nameFromEvdev(c.raw, name, sizeof(name));
+    EXPECT_EQ(std::string(name), c.expected) << "raw name " << c.raw;
+  }
+}
+
+TEST(EvdevNaming, LongestNameFits) {
+  std::string raw;
+  while (raw.size() + 4 <= evdevNameCapacity - 1) raw += "\xF0\x9F\x96\xB1";
+  char name[deviceNameCapacity];
+  nameFromEvdev(raw.c_str(), name, sizeof(name));
+  EXPECT_EQ(std::string(name).size(), raw.size() / 4 * 6);
+}
+
+}  // namespace
