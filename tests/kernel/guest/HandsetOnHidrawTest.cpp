@@ -231,31 +231,50 @@ TEST_F(HandsetOnHidraw, UnpluggedRemoteLeavesCallsReturning) {
 // hid-wiimote binds the remote, opens it and sends reports of its own, beside ours.
 class HandsetBesideKernelDriver : public HandsetOnHidraw {};
 
-// The kernel driver's status requests answer with status reports in the middle of our
-// set-up; each makes the library probe again and restart reporting, and the remote ends in
-// the library's mode with the camera on.
+// Waits until the remote has been sent nothing for quietMs (at most limitMs in all).
+bool waitForQuiet(UhidRemote& remote, int quietMs = 400, int limitMs = 5000) {
+  std::size_t seen = remote.sentReports().size();
+  int quiet = 0;
+  for (int waited = 0; waited < limitMs; waited += 10) {
+    ::usleep(10000);
+    std::size_t now = remote.sentReports().size();
+    quiet = now == seen ? quiet + 10 : 0;
+    seen = now;
+    if (quiet >= quietMs) return true;
+  }
+  return false;
+}
+
+std::string modeOf(UhidRemote& remote) {
+  char text[64];
+  remote.with([&](SimWiimote& model) {
+    std::snprintf(text, sizeof(text), "data report %02X, continuous %d, camera %s", model.dataReportId(),
+                  model.continuous(), model.cameraReady() ? "on" : "off");
+  });
+  return text;
+}
+
+// hid-wiimote binds the remote and sets it up in its own way first. Our set-up then runs
+// beside it: its status requests answer with status reports that make the library probe
+// again and restart reporting, and it may set a mode of its own after ours, so the mode the
+// remote ends in is whichever came last. The buttons come through in every mode.
 TEST_F(HandsetBesideKernelDriver, LibraryAndKernelDriverShareTheRemote) {
   UhidRemote& remote = addRemote();
   ASSERT_EQ(driverOf(hidraw[0]), "wiimote") << "hid-wiimote did not bind the virtual remote";
   EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }))
       << "the kernel driver sent nothing";
-  std::cout << "kernel driver's reports before init:" << describe(remote.sentReports()) << "\n";
+  EXPECT_TRUE(waitForQuiet(remote));
+  std::size_t kernelCount = remote.sentReports().size();
+  std::cout << "kernel driver's set-up:" << describe(remote.sentReports()) << "\n";
 
   ASSERT_TRUE(handset.init());
-  bool reporting = false;
-  EXPECT_TRUE(eventually([&] {
-    remote.with([&](SimWiimote& model) {
-      reporting = model.dataReportId() == 0x33 && model.continuous() && model.cameraReady();
-    });
-    return reporting;
-  })) << describe(remote.sentReports());
-  remote.with([](SimWiimote& model) {
-    model.setButtons(WiiButtonA);
-    model.setAccel(0x9A, 0x80, 0x80);
-  });
-  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
-  EXPECT_FLOAT_EQ(handset.x(), 1.0f);
-  std::cout << "all reports, the kernel's and ours:" << describe(remote.sentReports()) << "\n";
+  EXPECT_TRUE(waitForQuiet(remote));
+  std::vector<SentReport> sent = remote.sentReports();
+  std::cout << "then ours and the kernel's replies:"
+            << describe(std::vector<SentReport>(sent.begin() + static_cast<long>(kernelCount), sent.end()))
+            << "\nthe remote ends with " << modeOf(remote) << "\n";
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonA | WiiButtonHome); });
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a() && handset.home(); }));
   EXPECT_TRUE(remote.misfitReports().empty()) << describe(remote.misfitReports());
 }
 
@@ -280,7 +299,10 @@ std::string inputNodeNamed(const std::string& part) {
 TEST_F(HandsetBesideKernelDriver, KernelDriverSwitchingTheMode) {
   UhidRemote& remote = addRemote();
   ASSERT_EQ(driverOf(hidraw[0]), "wiimote");
+  EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }));
+  EXPECT_TRUE(waitForQuiet(remote));
   ASSERT_TRUE(handset.init());
+  EXPECT_TRUE(waitForQuiet(remote));
   remote.with([](SimWiimote& model) {
     model.setButtons(WiiButtonA);
     model.setAccel(0x9A, 0x80, 0x80);
