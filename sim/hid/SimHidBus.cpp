@@ -96,7 +96,7 @@ int SimHidBus::openDeviceCount() const {
 bool SimHidBus::failing(SimCall call) {
   int slot = static_cast<int>(call);
   unsigned number = ++callCounts_[slot];
-  callLog_.push_back(call);
+  if (recordCallLog_) callLog_.push_back(call);
   std::vector<unsigned>& planned = failAt_[slot];
   auto hit = std::find(planned.begin(), planned.end(), number);
   if (hit != planned.end()) {

@@ -104,6 +104,9 @@ class SimHidBus {
   unsigned totalCalls() const;
   // Every counted call in order, so that a test can make the k-th one fail.
   const std::vector<SimCall>& callLog() const { return callLog_; }
+  // Whether callLog grows (on after reset). Benchmarks turn it off, so that millions of
+  // calls do not grow it; the counts go on.
+  void recordCallLog(bool on) { recordCallLog_ = on; }
   SimResources outstanding() const;
   int maxOpenDevices() const { return maxOpenDevices_; }
   const std::vector<std::string>& deviceLog() const { return deviceLog_; }
@@ -201,6 +204,7 @@ class SimHidBus {
 
   std::deque<SimBytes> script_;
   std::vector<SimCall> callLog_;
+  bool recordCallLog_ = true;
   std::vector<SimBytes> sentReports_;
   std::vector<std::string> deviceLog_;
   std::vector<std::string> misuse_;

@@ -149,7 +149,7 @@ void SimHidBus::signal(HANDLE event) {
 
 void SimHidBus::deliverWrite(Interface* device, const std::uint8_t* bytes, DWORD length) {
   sentReports_.emplace_back(bytes, bytes + length);
-  if (device->remote) device->remote->receiveOutputReport(bytes, length);
+  if (device->remote) device->remote->receiveOutputReport(bytes, length, nowMs_);
 }
 
 BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {

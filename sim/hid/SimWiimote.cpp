@@ -133,8 +133,9 @@ std::uint8_t* SimWiimote::locate(std::uint32_t address, std::size_t size, std::u
   }
 }
 
-void SimWiimote::receiveOutputReport(const std::uint8_t* report, std::size_t length) {
+void SimWiimote::receiveOutputReport(const std::uint8_t* report, std::size_t length, std::uint64_t atMs) {
   if (length < 2 || silent_) return;
+  receivedAtMs_ = atMs;
   std::uint8_t id = report[0];
   std::uint8_t flags = report[1];
   rumble_ = (flags & 0x01) != 0;
@@ -176,6 +177,10 @@ void SimWiimote::receiveOutputReport(const std::uint8_t* report, std::size_t len
   if (flags & ackRequestBit) acknowledge(id, 0);
 }
 
+void SimWiimote::queueAnswer(const WiiReport& report) {
+  answers_.push_back(Answer{receivedAtMs_ + roundTripMs_, report});
+}
+
 void SimWiimote::handleMemoryRead(std::uint32_t address, std::uint16_t size) {
   if (size == 0) return;
   std::uint8_t error = 0;
@@ -185,7 +190,7 @@ void SimWiimote::handleMemoryRead(std::uint32_t address, std::uint16_t size) {
     reply[3] = error;
     reply[4] = static_cast<std::uint8_t>(address >> 8);
     reply[5] = static_cast<std::uint8_t>(address);
-    answers_.push_back(reply);
+    queueAnswer(reply);
     return;
   }
   for (std::uint32_t done = 0; done < size; done += 16) {
@@ -196,7 +201,7 @@ void SimWiimote::handleMemoryRead(std::uint32_t address, std::uint16_t size) {
     reply[4] = static_cast<std::uint8_t>(chunkAddress >> 8);
     reply[5] = static_cast<std::uint8_t>(chunkAddress);
     std::copy(source + done, source + done + chunk, reply.begin() + 6);
-    answers_.push_back(reply);
+    queueAnswer(reply);
   }
 }
 
@@ -211,7 +216,7 @@ void SimWiimote::acknowledge(std::uint8_t reportId, std::uint8_t error) {
   WiiReport ack = beginInputReport(0x22);
   ack[3] = reportId;
   ack[4] = error;
-  answers_.push_back(ack);
+  queueAnswer(ack);
 }
 
 void SimWiimote::queueStatus() {
@@ -220,7 +225,7 @@ void SimWiimote::queueStatus() {
   status[3] = static_cast<std::uint8_t>((leds_ << 4) | (extensionPlugged_ ? statusExtensionBit : 0) |
                                         (cameraReady() ? statusCameraBit : 0));
   status[6] = batteryLevel;
-  answers_.push_back(status);
+  queueAnswer(status);
   streamingStopped_ = true;
 }
 
@@ -279,10 +284,19 @@ void SimWiimote::putExtension(std::uint8_t* bytes, std::size_t length) const {
 
 bool SimWiimote::nextInputTime(std::uint64_t nowMs, std::uint64_t& dueMs) const {
   if (silent_) return false;
-  if (!answers_.empty()) {
-    dueMs = nowMs;
-    return true;
+  std::uint64_t streamDueMs = 0;
+  bool streamDue = nextStreamTime(nowMs, streamDueMs);
+  if (answers_.empty()) {
+    dueMs = streamDueMs;
+    return streamDue;
   }
+  // Data reports go on flowing while an answer is on its way.
+  dueMs = std::max(nowMs, answers_.front().dueMs);
+  if (streamDue && streamDueMs < dueMs) dueMs = streamDueMs;
+  return true;
+}
+
+bool SimWiimote::nextStreamTime(std::uint64_t nowMs, std::uint64_t& dueMs) const {
   if (!streaming()) return false;
   if (continuous_) {
     dueMs = streamedSinceMode_ ? std::max(nowMs, lastStreamMs_ + streamIntervalMs) : nowMs;
@@ -295,8 +309,8 @@ bool SimWiimote::nextInputTime(std::uint64_t nowMs, std::uint64_t& dueMs) const 
 }
 
 WiiReport SimWiimote::takeInputReport(std::uint64_t atMs) {
-  if (!answers_.empty()) {
-    WiiReport answer = answers_.front();
+  if (!answers_.empty() && answers_.front().dueMs <= atMs) {
+    WiiReport answer = answers_.front().report;
     answers_.pop_front();
     return answer;
   }

@@ -39,9 +39,9 @@ class SimWiimote {
 
   SimWiimote();
 
-  // Host side: one output report in; input reports out, the queued answers first, then
-  // the data report of the current mode when it is due.
-  void receiveOutputReport(const std::uint8_t* report, std::size_t length);
+  // Host side: one output report in, received at atMs; input reports out, the answers that
+  // are due first, then the data report of the current mode when it is due.
+  void receiveOutputReport(const std::uint8_t* report, std::size_t length, std::uint64_t atMs = 0);
   bool nextInputTime(std::uint64_t nowMs, std::uint64_t& dueMs) const;
   WiiReport takeInputReport(std::uint64_t atMs);
 
@@ -55,6 +55,9 @@ class SimWiimote {
   void setCalibration(const std::uint8_t zero[3], const std::uint8_t oneG[3]);
   // A silent remote answers nothing and streams nothing.
   void setSilent(bool silent);
+  // Each answer (read data, acknowledgement, status) becomes due this long after the output
+  // report that caused it was received: the link's round trip. 0 (the default): at once.
+  void setRoundTripMs(std::uint64_t ms) { roundTripMs_ = ms; }
 
   // What the host has made of it.
   std::uint8_t dataReportId() const { return dataReportId_; }
@@ -77,6 +80,13 @@ class SimWiimote {
     bool visible;
   };
 
+  struct Answer {
+    std::uint64_t dueMs;
+    WiiReport report;
+  };
+
+  void queueAnswer(const WiiReport& report);
+  bool nextStreamTime(std::uint64_t nowMs, std::uint64_t& dueMs) const;
   std::uint8_t* locate(std::uint32_t address, std::size_t size, std::uint8_t& error);
   void handleMemoryRead(std::uint32_t address, std::uint16_t size);
   void handleMemoryWrite(std::uint32_t address, const std::uint8_t* data, std::uint8_t size);
@@ -91,7 +101,9 @@ class SimWiimote {
   std::array<std::uint8_t, registerBlockSize> speakerRegisters_;
   std::array<std::uint8_t, registerBlockSize> extensionRegisters_;
   std::array<std::uint8_t, registerBlockSize> cameraRegisters_;
-  std::deque<WiiReport> answers_;
+  std::deque<Answer> answers_;
+  std::uint64_t roundTripMs_ = 0;
+  std::uint64_t receivedAtMs_ = 0;
 
   std::uint16_t buttons_ = 0;
   std::uint8_t accel_[3] = {0x80, 0x80, 0x9A};

@@ -104,6 +104,9 @@ struct Call {
 const std::vector<Call>& calls();
 int callCount(const std::string& function);
 void clearCalls();
+// Whether calls are logged at all (on after reset). Benchmarks turn it off, so that millions
+// of calls neither grow the log nor pay for it.
+void recordCalls(bool on);
 // The device handles of RIDI_DEVICEINFO queries, in order: the unplug probes.
 std::vector<HANDLE> probedDevices();
 // The key paths RegOpenKeyExA was asked for, as given.

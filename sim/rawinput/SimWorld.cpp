@@ -31,9 +31,10 @@ World& world() {
   return *state;
 }
 
-bool enter(const std::string& function, const std::string& text, HANDLE handle, UINT command) {
+bool enter(const char* function, const std::string& text, HANDLE handle, UINT command) {
   World& w = world();
-  w.calls.push_back(Call{function, text, handle, command});
+  if (w.recordingCalls) w.calls.push_back(Call{function, text, handle, command});
+  if (w.failures.empty()) return false;
   auto failure = w.failures.find(function);
   if (failure == w.failures.end()) return false;
   SimFailure& rule = failure->second;
@@ -226,6 +227,8 @@ int callCount(const std::string& function) {
 }
 
 void clearCalls() { world().calls.clear(); }
+
+void recordCalls(bool on) { world().recordingCalls = on; }
 
 std::vector<HANDLE> probedDevices() {
   std::vector<HANDLE> devices;

@@ -71,6 +71,7 @@ struct World {
   std::set<std::string> missingFunctions;
   std::map<std::string, SimFailure> failures;
   std::vector<Call> calls;
+  bool recordingCalls = true;
   std::vector<std::string> problems;
   ATOM nextAtom = 0xC000;
 };
@@ -80,7 +81,7 @@ World& world();
 uintptr_t nextHandleValue();
 
 // Logs the call and reports whether it is to fail.
-bool enter(const std::string& function, const std::string& text = std::string(),
+bool enter(const char* function, const std::string& text = std::string(),
            HANDLE handle = nullptr, UINT command = 0);
 void problem(const std::string& description);
 
