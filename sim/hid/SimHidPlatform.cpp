@@ -219,16 +219,17 @@ bool SimHidBus::inputDue(const Interface& device, std::uint64_t& dueMs) const {
 }
 
 void SimHidBus::completeRead(Resource& device) {
-  SimBytes report;
+  DWORD count = 0;
   if (!script_.empty()) {
-    report = script_.front();
+    const SimBytes& report = script_.front();
+    count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
+    std::memcpy(device.read.readBuffer, report.data(), count);
     script_.pop_front();
   } else {
-    WiiReport answer = device.device->remote->takeInputReport(nowMs_);
-    report.assign(answer.begin(), answer.end());
+    WiiReport report = device.device->remote->takeInputReport(nowMs_);
+    count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
+    std::memcpy(device.read.readBuffer, report.data(), count);
   }
-  DWORD count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
-  std::memcpy(device.read.readBuffer, report.data(), count);
   device.read.overlapped->Internal = statusSuccess;
   device.read.overlapped->InternalHigh = count;
   device.read.active = false;
