@@ -1,0 +1,4 @@
+#include "QuietSimulators.h"
+#include "SimHidBus.h"
+
+void quietHidSimulator() { SimHidBus::instance().recordCallLog(false); }

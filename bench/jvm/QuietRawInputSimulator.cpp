@@ -1,0 +1,4 @@
+#include "QuietSimulators.h"
+#include "SimRawInput.h"
+
+void quietRawInputSimulator() { rawsim::recordCalls(false); }
