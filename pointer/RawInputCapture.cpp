@@ -19,6 +19,9 @@ constexpr USHORT usageMouse = 2;
 bool setUpCapture() {
   HINSTANCE instance = bound.GetModuleHandleA(nullptr);
   emptyRing();
+  // A class registered without the instance could not be unregistered under it later, and
+  // would then keep every following init from registering it again.
+  if (instance == nullptr) return false;
 
   WNDCLASSEXA windowClass = {};
   windowClass.cbSize = sizeof windowClass;

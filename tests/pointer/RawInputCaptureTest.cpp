@@ -128,8 +128,8 @@ TEST_P(FailingSetUp, LeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, FailingSetUp,
-                         ::testing::Values("RegisterClassExA", "CreateWindowExA",
-                                           "RegisterRawInputDevices"),
+                         ::testing::Values("GetModuleHandleA", "RegisterClassExA",
+                                           "CreateWindowExA", "RegisterRawInputDevices"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                            return std::string(info.param);
                          });
