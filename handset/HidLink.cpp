@@ -2,8 +2,8 @@
 
 namespace {
 
-// How long a write that was left pending may take to acknowledge its cancellation.
-constexpr DWORD cancelledWriteWaitMs = 1000;
+// How long a cancelled read or write may take to finish.
+constexpr DWORD cancelledIoWaitMs = 1000;
 
 }  // namespace
 
@@ -94,16 +94,20 @@ bool HidLink::write(const std::uint8_t* buffer, std::uint32_t length) {
   if (!opened) return false;
   DWORD written = 0;
   if (WriteFile(deviceHandle, buffer, length, &written, &overlapped)) return written == length;
-  if (!HasOverlappedIoCompleted(&overlapped)) abandonPendingWrite();
+  if (!HasOverlappedIoCompleted(&overlapped)) {
+    cancelUnfinishedIo();
+    ResetEvent(completionEvent);
+  }
   return false;
 }
 
-// A write still pending shares the completion event with the next read and goes on
-// reading the caller's buffer; cancel it and let it finish now, so neither happens.
-void HidLink::abandonPendingWrite() {
+// A transfer left unfinished still uses `overlapped`, the completion event and the
+// caller's buffer, and the platform may finish its cancellation only later; wait for that,
+// so that it cannot be taken for the completion of the next transfer nor touch the buffer
+// after the call has returned. A transfer that never started (a device gone) costs no wait.
+void HidLink::cancelUnfinishedIo() {
   CancelIo(deviceHandle);
-  WaitForSingleObject(completionEvent, cancelledWriteWaitMs);
-  ResetEvent(completionEvent);
+  if (!HasOverlappedIoCompleted(&overlapped)) WaitForSingleObject(completionEvent, cancelledIoWaitMs);
 }
 
 bool HidLink::read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs) {
@@ -111,7 +115,7 @@ bool HidLink::read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t tim
   // The start call's result does not matter: the wait alone decides.
   ReadFile(deviceHandle, buffer, length, nullptr, &overlapped);
   bool completed = WaitForSingleObject(completionEvent, timeoutMs) == WAIT_OBJECT_0;
-  if (!completed) CancelIo(deviceHandle);
+  if (!completed) cancelUnfinishedIo();
   ResetEvent(completionEvent);
   return completed;
 }

@@ -25,7 +25,7 @@ class HidLink {
   bool openDescribedInterface(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& interfaceData);
   void openDevicePath(const char* devicePath);
   void releaseInterface();
-  void abandonPendingWrite();
+  void cancelUnfinishedIo();
 
   HANDLE deviceHandle;
   HANDLE completionEvent;

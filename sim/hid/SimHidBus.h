@@ -85,6 +85,9 @@ class SimHidBus {
   void failEveryCall(SimCall call, bool fail = true);
   // Reads wait in vain while input is held.
   void holdInput(bool held) { inputHeld_ = held; }
+  // As Windows may, complete a cancelled transfer only when its event is next waited for,
+  // instead of within CancelIo.
+  void finishCancellationsLate(bool late) { lateCancellation_ = late; }
   // The next write is accepted but stays pending for completesAfterMs of simulated time.
   void leaveNextWritePending(std::uint64_t completesAfterMs);
   // The next write completes at once with one byte missing.
@@ -156,6 +159,7 @@ class SimHidBus {
     DWORD length = 0;
     OVERLAPPED* overlapped = nullptr;
     std::uint64_t completesAtMs = 0;  // writes only
+    bool cancelling = false;          // cancelled, completion not yet delivered
   };
 
   struct Resource {
@@ -183,6 +187,7 @@ class SimHidBus {
   void completeWrite(Resource& device);
   void completeRead(Resource& device);
   void cancelPending(Resource& device);
+  void finishCancel(PendingIo& io);
   bool inputDue(const Interface& device, std::uint64_t& dueMs) const;
   int openDeviceCount() const;
 
@@ -197,6 +202,7 @@ class SimHidBus {
   bool failEvery_[static_cast<int>(SimCall::Count)] = {};
   bool inputHeld_ = false;
   bool pendNextWrite_ = false;
+  bool lateCancellation_ = false;
   std::uint64_t pendingWriteDelayMs_ = 0;
   bool shortenNextWrite_ = false;
   bool overrideDetailSize_ = false;

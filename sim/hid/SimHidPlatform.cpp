@@ -253,6 +253,16 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
     return WAIT_FAILED;
   }
   if (event->signalled) return WAIT_OBJECT_0;
+  for (auto& entry : resources_) {
+    Resource& device = entry.second;
+    if (device.kind != Kind::Device) continue;
+    for (PendingIo* io : {&device.read, &device.write}) {
+      if (io->active && io->cancelling && io->overlapped->hEvent == object) {
+        finishCancel(*io);
+        return WAIT_OBJECT_0;
+      }
+    }
+  }
 
   // The earliest completion, by the deadline, of any I/O that signals this event.
   std::uint64_t deadline = nowMs_ + timeoutMs;
@@ -301,18 +311,27 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
 }
 
 void SimHidBus::cancelPending(Resource& device) {
-  if (device.read.active) {
-    device.read.active = false;
-    device.read.overlapped->Internal = statusCancelled;
+  if (device.read.active && !device.read.cancelling) {
     ++cancelledReads_;
-    signal(device.read.overlapped->hEvent);
+    finishCancel(device.read);
   }
-  if (device.write.active) {
-    device.write.active = false;
-    device.write.overlapped->Internal = statusCancelled;
+  if (device.write.active && !device.write.cancelling) {
     ++cancelledWrites_;
-    signal(device.write.overlapped->hEvent);
+    finishCancel(device.write);
   }
+}
+
+// A cancelled transfer completes with nothing delivered; late, it stays pending (and its
+// record in use) until a wait on its event.
+void SimHidBus::finishCancel(PendingIo& io) {
+  if (lateCancellation_ && !io.cancelling) {
+    io.cancelling = true;
+    return;
+  }
+  io.active = false;
+  io.cancelling = false;
+  io.overlapped->Internal = statusCancelled;
+  signal(io.overlapped->hEvent);
 }
 
 BOOL SimHidBus::cancelIo(HANDLE file) {

@@ -239,6 +239,42 @@ TEST_F(LinkTest, PendingWriteIsCancelledAndCannotCompleteTheNextRead) {
   EXPECT_TRUE(bus.sentReports().empty());
 }
 
+// Windows may finish a cancellation only after CancelIo has returned. The link waits for
+// it, so the shared record is free before the next transfer starts (the fixture fails the
+// test on reuse while in flight) and the late completion cannot pass for that transfer's.
+TEST_F(LinkTest, LateCancellationsAreAwaitedBeforeTheNextTransfer) {
+  bus.addRemote();
+  bus.finishCancellationsLate(true);
+  HidLink link;
+  ASSERT_TRUE(link.open(product, vendor, 0));
+  bus.holdInput(true);
+  std::uint8_t buffer[22] = {};
+  EXPECT_FALSE(link.read(buffer, 22, 50));
+  SimBytes bytes = report22({0x11, 0x01});
+  bus.leaveNextWritePending(10);
+  EXPECT_FALSE(link.write(bytes.data(), 22));
+  EXPECT_FALSE(link.read(buffer, 22, 50));
+  EXPECT_EQ(bus.nowMs(), 100u);
+  EXPECT_EQ(bus.cancelledReads(), 2u);
+  EXPECT_EQ(bus.cancelledWrites(), 1u);
+
+  bus.holdInput(false);
+  EXPECT_TRUE(link.read(buffer, 22, 50));
+  EXPECT_EQ(buffer[0], 0x30);
+}
+
+// A read on a remote that is gone never started, so its time-out is not followed by a
+// wait for a cancellation: the poll costs its 50 ms and no more.
+TEST_F(LinkTest, ReadOnAGoneRemoteCostsOnlyItsTimeout) {
+  SimWiimote& remote = bus.addRemote();
+  HidLink link;
+  ASSERT_TRUE(link.open(product, vendor, 0));
+  bus.unplug(remote);
+  std::uint8_t buffer[22] = {};
+  EXPECT_FALSE(link.read(buffer, 22, 50));
+  EXPECT_EQ(bus.nowMs(), 50u);
+}
+
 TEST_F(LinkTest, CloseReleasesBothHandles) {
   bus.addRemote();
   HidLink link;

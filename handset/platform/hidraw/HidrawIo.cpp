@@ -87,10 +87,14 @@ DWORD WaitForSingleObject(HANDLE eventHandle, DWORD timeoutMs) {
   return completeHidrawRead(*device) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 
+// As on Windows, a cancelled read completes: it delivers nothing and signals its event.
 BOOL CancelIo(HANDLE deviceHandle) {
   HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
   if (device == nullptr) return FALSE;
-  if (device->readPending) device->readOverlapped->Internal = requestFailed;
+  if (device->readPending) {
+    device->readOverlapped->Internal = requestFailed;
+    signal(device->readOverlapped->hEvent, true);
+  }
   device->readPending = false;
   return TRUE;
 }
