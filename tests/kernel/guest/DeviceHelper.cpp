@@ -7,6 +7,7 @@
 #include <iostream>
 #include <linux/input.h>
 #include <string>
+#include <unistd.h>
 
 #include "UhidRemote.h"
 #include "UinputDevice.h"
@@ -18,7 +19,14 @@ int main() {
     model.setAccel(0x9A, 0x80, 0x80);
   });
   UinputDevice mouse(UinputKind::RelativeMouse, "Herd Java Mouse");
+  // A kernel driver bound to the remote (hid-wiimote) sets it up first; the handset's
+  // set-up in the middle of that would race it for the reporting mode.
   if (!remote.created() || remote.waitForHidraw(5000).empty() || !mouse.ready()) {
+    std::cout << "failed" << std::endl;
+    return 1;
+  }
+  for (int waited = 0; waited < 1000 && remote.sentReports().empty(); waited += 10) usleep(10000);
+  if (!remote.waitForQuiet()) {
     std::cout << "failed" << std::endl;
     return 1;
   }

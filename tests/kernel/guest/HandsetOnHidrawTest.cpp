@@ -231,20 +231,6 @@ TEST_F(HandsetOnHidraw, UnpluggedRemoteLeavesCallsReturning) {
 // hid-wiimote binds the remote, opens it and sends reports of its own, beside ours.
 class HandsetBesideKernelDriver : public HandsetOnHidraw {};
 
-// Waits until the remote has been sent nothing for quietMs (at most limitMs in all).
-bool waitForQuiet(UhidRemote& remote, int quietMs = 400, int limitMs = 5000) {
-  std::size_t seen = remote.sentReports().size();
-  int quiet = 0;
-  for (int waited = 0; waited < limitMs; waited += 10) {
-    ::usleep(10000);
-    std::size_t now = remote.sentReports().size();
-    quiet = now == seen ? quiet + 10 : 0;
-    seen = now;
-    if (quiet >= quietMs) return true;
-  }
-  return false;
-}
-
 std::string modeOf(UhidRemote& remote) {
   char text[64];
   remote.with([&](SimWiimote& model) {
@@ -263,12 +249,12 @@ TEST_F(HandsetBesideKernelDriver, LibraryAndKernelDriverShareTheRemote) {
   ASSERT_EQ(driverOf(hidraw[0]), "wiimote") << "hid-wiimote did not bind the virtual remote";
   EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }))
       << "the kernel driver sent nothing";
-  EXPECT_TRUE(waitForQuiet(remote));
+  EXPECT_TRUE(remote.waitForQuiet());
   std::size_t kernelCount = remote.sentReports().size();
   std::cout << "kernel driver's set-up:" << describe(remote.sentReports()) << "\n";
 
   ASSERT_TRUE(handset.init());
-  EXPECT_TRUE(waitForQuiet(remote));
+  EXPECT_TRUE(remote.waitForQuiet());
   std::vector<SentReport> sent = remote.sentReports();
   std::cout << "then ours and the kernel's replies:"
             << describe(std::vector<SentReport>(sent.begin() + static_cast<long>(kernelCount), sent.end()))
@@ -300,9 +286,9 @@ TEST_F(HandsetBesideKernelDriver, KernelDriverSwitchingTheMode) {
   UhidRemote& remote = addRemote();
   ASSERT_EQ(driverOf(hidraw[0]), "wiimote");
   EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }));
-  EXPECT_TRUE(waitForQuiet(remote));
+  EXPECT_TRUE(remote.waitForQuiet());
   ASSERT_TRUE(handset.init());
-  EXPECT_TRUE(waitForQuiet(remote));
+  EXPECT_TRUE(remote.waitForQuiet());
   remote.with([](SimWiimote& model) {
     model.setButtons(WiiButtonA);
     model.setAccel(0x9A, 0x80, 0x80);

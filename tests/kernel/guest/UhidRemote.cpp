@@ -90,6 +90,19 @@ std::string UhidRemote::waitForHidraw(int limitMs) const {
   }
 }
 
+bool UhidRemote::waitForQuiet(int quietMs, int limitMs) {
+  std::size_t seen = sentReports().size();
+  int quiet = 0;
+  for (int waited = 0; waited < limitMs; waited += 10) {
+    ::usleep(10000);
+    std::size_t now = sentReports().size();
+    quiet = now == seen ? quiet + 10 : 0;
+    seen = now;
+    if (quiet >= quietMs) return true;
+  }
+  return false;
+}
+
 void UhidRemote::with(const std::function<void(SimWiimote&)>& action) {
   std::lock_guard<std::mutex> hold(lock_);
   action(model_);

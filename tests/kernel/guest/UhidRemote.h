@@ -37,6 +37,9 @@ class UhidRemote {
   // The /dev/hidrawN path of this device once the kernel has made it (waits at most
   // limitMs), or "" when it has not.
   std::string waitForHidraw(int limitMs) const;
+  // Waits until nothing has been sent to the remote for quietMs, at most limitMs in all: a
+  // kernel driver bound to it has finished its own set-up.
+  bool waitForQuiet(int quietMs = 400, int limitMs = 5000);
   // Removes the device from the kernel; the model stays readable.
   void destroy();
 
