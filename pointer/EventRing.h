@@ -3,15 +3,11 @@
 #ifndef POINTER_EVENTRING_H
 #define POINTER_EVENTRING_H
 
-#include "PointerEvent.h"
+#include "EventQueue.h"
 #include "RawInputPlatform.h"
 
-constexpr uint32_t eventRingSize = 1024;
-
-struct EventRing {
-  PointerEvent slots[eventRingSize];
-  uint32_t head;  // the oldest queued event
-  uint32_t tail;  // where the next event goes
+// slots, head and tail, and the lock that guards them.
+struct EventRing : EventQueue {
   CRITICAL_SECTION lock;
 };
 

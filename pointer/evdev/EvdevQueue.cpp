@@ -1,31 +1,15 @@
 // The evdev driver's event queue. Everything runs on the calling thread, so no lock.
 #include "EvdevDriver.h"
+#include "EventQueue.h"
 
 namespace {
 
-constexpr uint32_t queueSize = 1024;
-PointerEvent slots[queueSize];
-uint32_t head;
-uint32_t tail;
-
-uint32_t nextIndex(uint32_t index) { return (index + 1) % queueSize; }
+EventQueue queue;
 
 }  // namespace
 
-void emptyEvdevQueue() {
-  head = 0;
-  tail = 0;
-}
+void emptyEvdevQueue() { clearQueue(queue); }
 
-void queueEvdevEvent(const PointerEvent& event) {
-  slots[tail] = event;
-  tail = nextIndex(tail);
-  if (tail == head) head = nextIndex(head);
-}
+void queueEvdevEvent(const PointerEvent& event) { pushEvent(queue, event); }
 
-bool takeEvdevEvent(PointerEvent& event) {
-  if (head == tail) return false;
-  event = slots[head];
-  head = nextIndex(head);
-  return true;
-}
+bool takeEvdevEvent(PointerEvent& event) { return popEvent(queue, event); }
