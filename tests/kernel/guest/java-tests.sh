@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs inside the virtual machine: the Java issue's JUnit tests that CTEST_REGEX selects
+# Runs inside the virtual machine: the Java classes' JUnit tests that CTEST_REGEX selects
 # from the build tree, then KernelDevicesTest, the Java classes over the ordinary libraries
 # and the virtual devices of the device helper, each in a JVM with -Xcheck:jni.
 #   java-tests.sh BUILD_DIR CTEST_REGEX JAVA JUNIT_CONSOLE CLASSES NATIVE_DIR DEVICE_HELPER RUN_JUNIT
