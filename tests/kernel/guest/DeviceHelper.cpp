@@ -4,15 +4,21 @@
 //   move          the mouse moves 7 along X            -> "moved"
 //   unplug-mouse  the mouse goes away                   -> "unplugged"
 //   quit          everything goes away, the program ends
+// With --soak SEED SECONDS it runs the soak's random script instead (SoakScript.h).
+#include <cstdlib>
 #include <iostream>
 #include <linux/input.h>
 #include <string>
 #include <unistd.h>
 
+#include "SoakScript.h"
 #include "UhidRemote.h"
 #include "UinputDevice.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--soak") {
+    return runSoak(static_cast<unsigned>(std::strtoul(argv[2], nullptr, 10)), std::atoi(argv[3]));
+  }
   UhidRemote remote("Nintendo RVL-CNT-01");
   remote.with([](SimWiimote& model) {
     model.setButtons(WiiButtonA | WiiButtonHome);

@@ -151,6 +151,7 @@ void UhidRemote::handleEvent() {
       if (size == 0) break;
       sent_.push_back(SentReport{data[0], size});
       if (size != wiimoteOutputLength(data[0])) misfits_.push_back(SentReport{data[0], size});
+      if (outputHook_ && outputHook_(data, size)) break;
       model_.receiveOutputReport(data, size);
       break;
     }
@@ -178,6 +179,21 @@ void UhidRemote::handleEvent() {
   }
 }
 
+void UhidRemote::setOutputHook(OutputHook hook) {
+  std::lock_guard<std::mutex> hold(lock_);
+  outputHook_ = std::move(hook);
+}
+
+void UhidRemote::sendInputReport(const std::uint8_t* report, std::size_t length) {
+  if (fd_ < 0 || length == 0) return;
+  uhid_event event;
+  std::memset(&event, 0, sizeof(event));
+  event.type = UHID_INPUT2;
+  event.u.input2.size = static_cast<__u16>(std::min(length, sizeof(event.u.input2.data)));
+  std::memcpy(event.u.input2.data, report, event.u.input2.size);
+  writeEvent(fd_, event);
+}
+
 // Input reports go out at the remote's length for their ID, like over Bluetooth.
 void UhidRemote::sendDueReports() {
   if (!opened_) return;
@@ -188,11 +204,6 @@ void UhidRemote::sendDueReports() {
     if (!model_.nextInputTime(now, due) || due > now) return;
     WiiReport report = model_.takeInputReport(now);
     std::size_t length = wiimoteInputLength(report[0]);
-    uhid_event event;
-    std::memset(&event, 0, sizeof(event));
-    event.type = UHID_INPUT2;
-    event.u.input2.size = static_cast<__u16>(length == 0 ? report.size() : length);
-    std::memcpy(event.u.input2.data, report.data(), event.u.input2.size);
-    writeEvent(fd_, event);
+    sendInputReport(report.data(), length == 0 ? report.size() : length);
   }
 }

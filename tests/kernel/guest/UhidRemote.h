@@ -50,6 +50,13 @@ class UhidRemote {
   std::vector<SentReport> misfitReports();
   bool opened() const { return opened_; }
 
+  // Output reports reach hook before the model; one the hook has answered (it returns true)
+  // does not reach the model. The hook runs on the remote's thread, under its lock.
+  using OutputHook = std::function<bool(const std::uint8_t* report, std::size_t size)>;
+  void setOutputHook(OutputHook hook);
+  // Sends an input report as it is, beside the model's own.
+  void sendInputReport(const std::uint8_t* report, std::size_t length);
+
  private:
   void serve();
   void handleEvent();
@@ -61,6 +68,7 @@ class UhidRemote {
   SimWiimote model_;
   std::vector<SentReport> sent_;
   std::vector<SentReport> misfits_;
+  OutputHook outputHook_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> opened_{false};
   std::thread thread_;

@@ -1,0 +1,72 @@
+/**
+ * What became of one virtual mouse's events: sent by the device helper, read from the kernel
+ * by the pointer library (the witness's count), delivered to Java; the kernel's markers of
+ * an overflowed buffer; and the button presses whose release never came.
+ */
+final class MouseTally {
+    long sent;
+    long lastBurst;
+    boolean unreadAtUnplug;
+    long read;
+    long dropMarks;
+    long afterDrop;
+    long delivered;
+    long disconnects;
+    long pressesWithoutRelease;
+    long releasesWithoutPress;
+    long heldAtUnplug;
+    private int pressed;  // bit per button item, as Java sees them
+
+    void button(int item, boolean down) {
+        int bit = 1 << item;
+        if (down) {
+            pressed |= bit;
+        } else if ((pressed & bit) == 0) {
+            releasesWithoutPress++;
+        } else {
+            pressed &= ~bit;
+        }
+    }
+
+    /** The mouse is no longer read (Quit): a button still down lost its release. */
+    void closed() {
+        pressesWithoutRelease += Integer.bitCount(pressed);
+        pressed = 0;
+    }
+
+    /** The mouse was unplugged: the helper never unplugs one with a button down. */
+    void unplugged() {
+        disconnects++;
+        heldAtUnplug += Integer.bitCount(pressed);
+        pressesWithoutRelease += Integer.bitCount(pressed);
+        pressed = 0;
+    }
+
+    long kernelLoss() {
+        return sent - read;
+    }
+
+    long libraryLoss() {
+        return read - delivered;
+    }
+
+    /** Why the kernel lost what it lost, or null when nothing explains it. */
+    String kernelLossCause() {
+        long loss = kernelLoss();
+        if (loss == 0) {
+            return "-";
+        }
+        if (loss < 0) {
+            return null;
+        }
+        boolean overflow = dropMarks > 0;
+        boolean unplug = unreadAtUnplug && loss <= lastBurst + (overflow ? loss : 0);
+        if (overflow && unreadAtUnplug) {
+            return "overflow+unplug";
+        }
+        if (overflow) {
+            return "overflow";
+        }
+        return unplug ? "unplug" : null;
+    }
+}
