@@ -11,15 +11,16 @@ constexpr uint32_t keyPathCapacity = enumKeyPrefixLength + deviceNameBound;
 
 // The raw-input name starts with a 4-character prefix (\??\ or \\?\) and ends with the
 // interface class #{...}; between them is the instance path with '#' for '\'. The instance
-// path may hold braces of its own (a Bluetooth HID device's service class), so it ends at the
-// last "#{"; a name without one is instance path to its end.
+// path may hold braces of its own (a Bluetooth HID device's service class), so the key path
+// ends at the brace of the last "#{", after the separator; a name without one is instance
+// path to its end.
 bool buildKeyPath(const char* name, uint32_t length, char (&keyPath)[keyPathCapacity]) {
   uint32_t textLength = 0;
   while (textLength < length && name[textLength] != '\0') ++textLength;
   if (textLength < 4) return false;
   uint32_t end = textLength;
   for (uint32_t i = 4; i + 1 < textLength; ++i) {
-    if (name[i] == '#' && name[i + 1] == '{') end = i;
+    if (name[i] == '#' && name[i + 1] == '{') end = i + 1;
   }
   uint32_t at = 0;
   for (; at < enumKeyPrefixLength; ++at) keyPath[at] = enumKeyPrefix[at];
