@@ -1,7 +1,7 @@
 // The Raw Input driver: every mouse reported separately through Windows Raw Input. This
 // header joins the driver's files; the rest of the library sees only RawInputDriver.
-#ifndef POINTER_RAWINPUTDRIVER_H
-#define POINTER_RAWINPUTDRIVER_H
+#ifndef POINTER_RAWINPUT_RAWINPUTDRIVER_H
+#define POINTER_RAWINPUT_RAWINPUTDRIVER_H
 
 #include "DeviceNaming.h"
 #include "PointerDriver.h"
