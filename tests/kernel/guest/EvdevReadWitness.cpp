@@ -4,8 +4,11 @@
 // So a loss between a virtual mouse and Java can be placed: before the library's read (the
 // kernel's) or after it (the library's). Tallies per name:
 //   events     input events other than EV_SYN that read returned
+//   buttons    those of them that are EV_KEY
 //   dropmarks  SYN_DROPPED markers (the kernel's buffer for this reader overflowed)
-//   afterdrop  events of the frame a marker leaves incomplete, up to its SYN_REPORT
+//   afterdrop  events of the frame a marker leaves incomplete, up to its SYN_REPORT, which
+//              a reader is to discard before it reads the state back
+//   afterdropbuttons  those of them that are EV_KEY
 //   failed     reads that failed other than for EAGAIN or EINTR (the device had gone)
 // The whole table is written to $HERD_WITNESS_FILE each time such a node is closed.
 #include <atomic>
@@ -30,7 +33,7 @@ constexpr std::size_t nameBytes = 128;
 
 struct Tally {
   char name[nameBytes];
-  unsigned long long events, dropmarks, afterdrop, failed;
+  unsigned long long events, buttons, dropmarks, afterdrop, afterdropButtons, failed;
 };
 
 struct Reader {
@@ -87,9 +90,10 @@ void writeTallies() {
   if (fd < 0) return;
   for (int i = 0; i < deviceCount; ++i) {
     const Tally& t = tallies[i];
-    char line[nameBytes + 128];
-    int length = std::snprintf(line, sizeof(line), "%s events %llu dropmarks %llu afterdrop %llu failed %llu\n", t.name,
-                               t.events, t.dropmarks, t.afterdrop, t.failed);
+    char line[nameBytes + 256];
+    int length = std::snprintf(line, sizeof(line),
+                               "%s events %llu buttons %llu dropmarks %llu afterdrop %llu afterdropbuttons %llu failed %llu\n",
+                               t.name, t.events, t.buttons, t.dropmarks, t.afterdrop, t.afterdropButtons, t.failed);
     if (::write(fd, line, static_cast<std::size_t>(length)) != length) break;
   }
   realClose(fd);
@@ -108,8 +112,13 @@ void countEvents(Reader& reader, Tally& tally, const input_event* events, std::s
       }
       continue;
     }
+    bool button = event.type == EV_KEY;
     ++tally.events;
-    if (reader.inDroppedFrame) ++tally.afterdrop;
+    if (button) ++tally.buttons;
+    if (reader.inDroppedFrame) {
+      ++tally.afterdrop;
+      if (button) ++tally.afterdropButtons;
+    }
   }
 }
 

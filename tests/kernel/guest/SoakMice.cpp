@@ -51,6 +51,7 @@ void SoakMice::send(SoakMouse& mouse, const std::vector<InputChange>& changes) {
 
 void SoakMice::press(SoakMouse& mouse, int button, bool down) {
   send(mouse, {{EV_KEY, buttons[button], down ? 1 : 0}});
+  ++mouse.buttonsSent;
 }
 
 void SoakMice::motion(SoakMouse& mouse, int frames) {

@@ -17,6 +17,7 @@ struct SoakMouse {
   std::string name;
   std::unique_ptr<UinputDevice> device;
   unsigned long long sent = 0;
+  unsigned long long buttonsSent = 0;  // of them presses and releases
   unsigned long long lastBurst = 0;  // events of the burst that ended in an unplug
   bool unpluggedUnread = false;
 };

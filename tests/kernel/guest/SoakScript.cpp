@@ -120,7 +120,8 @@ bool Soak::step() {
 
 void Soak::report() {
   for (const auto& mouse : mice_.all()) {
-    channel_.say("mouse " + mouse->name + " sent " + std::to_string(mouse->sent) + " lastburst " +
+    channel_.say("mouse " + mouse->name + " sent " + std::to_string(mouse->sent) + " buttons " +
+                 std::to_string(mouse->buttonsSent) + " lastburst " +
                  std::to_string(mouse->lastBurst) + " unread-at-unplug " + (mouse->unpluggedUnread ? "1" : "0"));
   }
 }

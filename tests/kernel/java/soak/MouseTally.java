@@ -1,16 +1,23 @@
 /**
  * What became of one virtual mouse's events: sent by the device helper, read from the kernel
  * by the pointer library (the witness's count), delivered to Java; the kernel's markers of
- * an overflowed buffer; and the button presses whose release never came.
+ * an overflowed buffer and the events of the frames they cut, which a reader discards before
+ * it reads the buttons back; and the button presses whose release never came. Buttons are
+ * also counted apart: after an overflow the library reports a button from the state it reads
+ * back, not from the events, so only motion and wheel events balance exactly.
  */
 final class MouseTally {
     long sent;
+    long buttonsSent;
     long lastBurst;
     boolean unreadAtUnplug;
     long read;
+    long buttonsRead;
     long dropMarks;
     long afterDrop;
+    long afterDropButtons;
     long delivered;
+    long buttonsDelivered;
     long disconnects;
     long pressesWithoutRelease;
     long releasesWithoutPress;
@@ -46,8 +53,9 @@ final class MouseTally {
         return sent - read;
     }
 
-    long libraryLoss() {
-        return read - delivered;
+    /** Motion and wheel events the library read and neither discarded after an overflow nor delivered. */
+    long ringLoss() {
+        return (read - buttonsRead) - (afterDrop - afterDropButtons) - (delivered - buttonsDelivered);
     }
 
     /** Why the kernel lost what it lost, or null when nothing explains it. */

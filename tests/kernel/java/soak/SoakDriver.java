@@ -100,9 +100,11 @@ public final class SoakDriver {
             return true;
         }
         mouse.delivered++;
-        ringDelivered++;
         if (event.type == HerdpointEvent.BUTTON) {
+            mouse.buttonsDelivered++;
             mouse.button(event.item, event.value != 0);
+        } else {
+            ringDelivered++;
         }
         return true;
     }
@@ -161,8 +163,9 @@ public final class SoakDriver {
             case "mouse": {
                 MouseTally mouse = tally(words[1]);
                 mouse.sent = Long.parseLong(words[3]);
-                mouse.lastBurst = Long.parseLong(words[5]);
-                mouse.unreadAtUnplug = words[7].equals("1");
+                mouse.buttonsSent = Long.parseLong(words[5]);
+                mouse.lastBurst = Long.parseLong(words[7]);
+                mouse.unreadAtUnplug = words[9].equals("1");
                 break;
             }
             case "done":
@@ -194,8 +197,10 @@ public final class SoakDriver {
             }
             MouseTally mouse = mice.get(words[0]);
             mouse.read = Long.parseLong(words[2]);
-            mouse.dropMarks = Long.parseLong(words[4]);
-            mouse.afterDrop = Long.parseLong(words[6]);
+            mouse.buttonsRead = Long.parseLong(words[4]);
+            mouse.dropMarks = Long.parseLong(words[6]);
+            mouse.afterDrop = Long.parseLong(words[8]);
+            mouse.afterDropButtons = Long.parseLong(words[10]);
         }
     }
 
@@ -269,12 +274,13 @@ public final class SoakDriver {
     private int report(ProcessFigures start, ProcessFigures warm, ProcessFigures end, List<HandsetSessions> handsets,
             int helperStatus, boolean helperEnded) {
         List<String> broken = new ArrayList<>();
-        System.out.println("== mice (events: sent by the helper, read from the kernel, delivered to Java)");
-        System.out.printf("  %-16s %8s %8s %9s %7s %-16s %8s %9s %8s%n", "mouse", "sent", "read", "delivered",
-                "kernel", "why", "library", "dropmarks", "no-release");
+        System.out.println("== mice (events: sent by the helper, read from the kernel by the library, delivered to Java)");
+        System.out.printf("  %-16s %7s %7s %9s %7s %-15s %5s %6s %5s %9s %7s %7s%n", "mouse", "sent", "read",
+                "delivered", "kernel", "why", "drops", "cutoff", "ring", "buttons", "b-read", "b-java");
         long sent = 0;
         long kernel = 0;
-        long library = 0;
+        long cutOff = 0;
+        long ring = 0;
         long noRelease = 0;
         for (Map.Entry<String, MouseTally> entry : mice.entrySet()) {
             MouseTally m = entry.getValue();
@@ -282,28 +288,30 @@ public final class SoakDriver {
                 continue;
             }
             String why = m.kernelLossCause();
-            System.out.printf("  %-16s %8d %8d %9d %7d %-16s %8d %9d %8d%n", entry.getKey(), m.sent, m.read, m.delivered,
-                    m.kernelLoss(), why == null ? "UNEXPLAINED" : why, m.libraryLoss(), m.dropMarks,
-                    m.pressesWithoutRelease);
+            System.out.printf("  %-16s %7d %7d %9d %7d %-15s %5d %6d %5d %9d %7d %7d%n", entry.getKey(), m.sent, m.read,
+                    m.delivered, m.kernelLoss(), why == null ? "UNEXPLAINED" : why, m.dropMarks, m.afterDrop,
+                    m.ringLoss(), m.buttonsSent, m.buttonsRead, m.buttonsDelivered);
             if (why == null) {
                 broken.add("the kernel lost events of " + entry.getKey() + " that nothing explains");
             }
-            if (m.libraryLoss() < 0) {
-                broken.add("Java got events of " + entry.getKey() + " that the library never read");
+            if (m.ringLoss() < 0) {
+                broken.add("Java got motion events of " + entry.getKey() + " that the library never read");
             }
             sent += m.sent;
             kernel += m.kernelLoss();
-            library += m.libraryLoss();
+            cutOff += m.afterDrop;
+            ring += m.ringLoss();
             noRelease += m.pressesWithoutRelease;
         }
-        System.out.printf("  total: sent %d, lost in the kernel %d, lost in the library %d (the ring's documented drop"
-                + " expected %d), longest run of events %d, runs that filled the ring %d%n", sent, kernel, library,
+        System.out.printf("  total: sent %d; lost in the kernel %d (its buffer overflowed or the mouse was unplugged"
+                + " unread); discarded by the library as cut off by an overflow %d; dropped by the ring %d (expected"
+                + " %d); longest run of events %d, runs that filled the ring %d%n", sent, kernel, cutOff, ring,
                 ringExpected, longestRun, runsAtCapacity);
         for (String round : ringRounds) {
             System.out.println("  ring round: " + round);
         }
-        if (library != ringExpected || ringObserved != ringExpected) {
-            broken.add("the library lost " + library + " events, the ring's documented drop explains " + ringExpected);
+        if (ring != ringExpected || ringObserved != ringExpected) {
+            broken.add("the ring dropped " + ring + " motion events, its documented drop explains " + ringExpected);
         }
         System.out.printf("  button presses without their release: %d%n", noRelease);
         if (noRelease != 0) {
