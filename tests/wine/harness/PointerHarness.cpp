@@ -39,10 +39,12 @@ constexpr DWORD settleMilliseconds = 300;
 
 // The rounds of input that run-pointer-check.sh sends, round by round.
 const ExpectedInput roundInputs[] = {
-    // mousemove_relative 10 5, mousemove_relative -7 3, click 1, click 3, click 2, click 4, click 5
+    // mousemove_relative 10 5, mousemove_relative -7 3, click 1, click 3, click 2, click 4, click 5,
+    // click 8, click 9 (X's back and forward buttons: the fourth and fifth)
     {3, 8,
      {{EventButton, 0, 1}, {EventButton, 0, 0}, {EventButton, 1, 1}, {EventButton, 1, 0},
-      {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1}}},
+      {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1},
+      {EventButton, 3, 1}, {EventButton, 3, 0}, {EventButton, 4, 1}, {EventButton, 4, 0}}},
     // mousemove_relative 4 -6, click 1
     {4, -6, {{EventButton, 0, 1}, {EventButton, 0, 0}}},
     // with another process in the foreground: mousemove_relative -5 2, mousemove_relative 3 -1
