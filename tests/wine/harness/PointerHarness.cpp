@@ -25,6 +25,7 @@
 #include "MouseRegistry.h"
 #include "PointerEvents.h"
 #include "PointerExports.h"
+#include "PointerUnload.h"
 
 namespace {
 
@@ -175,11 +176,16 @@ void runSession(Harness& harness, std::initializer_list<int> rounds, int mice, c
   checkIdle(harness, "after Quit " + when);
 }
 
-// What the test relies on about Wine: one mouse, its description stored as plain text.
+// What the test relies on about Wine: one mouse, its description stored as plain text, its
+// raw-input name in the form current Windows gives it, with the \\?\ prefix.
 void checkWineMice(int mice, const std::vector<std::string>& registry) {
   std::printf("raw-input mice: %d; registry descriptions:", mice);
   for (const std::string& description : registry) std::printf(" \"%s\"", description.c_str());
   std::printf("\n");
+  for (const std::string& name : rawInputMouseNames()) {
+    std::printf("raw-input mouse name: %s\n", name.c_str());
+    check(name.compare(0, 4, "\\\\?\\") == 0, "the raw-input name begins with \\\\?\\: " + name);
+  }
   check(mice >= 1, "Wine lists a raw-input mouse");
   check(static_cast<int>(registry.size()) == mice, "SetupAPI lists as many mouse interfaces as Raw Input mice");
   for (const std::string& description : registry) {
@@ -234,5 +240,6 @@ int main(int argc, char** argv) {
 
   for (const std::string& problem : jni.problems()) check(false, "JNI misuse: " + problem);
   check(library.unload(), "FreeLibrary succeeds");
+  checkUnloadWithoutQuit(argv[1], mice);
   return finish("pointer harness");
 }
