@@ -23,6 +23,7 @@ void queueEvent(const PointerEvent& event);
 bool takeEvent(PointerEvent& event);
 
 void initRingLock();
+// Deletes the lock if it is initialised.
 void deleteRingLock();
 
 // Holds the ring's lock for its lifetime.

@@ -48,6 +48,12 @@ LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 void readRawInput(HRAWINPUT input);
 void translateMouse(const RAWINPUT& packet);
 
+// What the library's unload (FreeLibrary without quit) undoes: the ring's lock, a kernel32
+// object. The window, its class and the raw-input registration are user32's, which must not be
+// called under the loader lock the unload holds; they stay. At the end of the process
+// nothing is undone.
+void releaseAtUnload();
+
 // The unplug probe.
 extern uint32_t probeCursor;
 int32_t probeUnplug(PointerEvent* event);
