@@ -1,6 +1,6 @@
 // A witness of what a process reads from the kernel's event devices, preloaded into the
 // soak's JVM (LD_PRELOAD): it passes open, read and close through to the C library and, for
-// every /dev/input/event* node, tallies under the device's name what the reads returned.
+// every /dev/input/event* node, tallies what the reads of that descriptor returned.
 // So a loss between a virtual mouse and Java can be placed: before the library's read (the
 // kernel's) or after it (the library's). Tallies per name:
 //   events     input events other than EV_SYN that read returned
@@ -10,7 +10,8 @@
 //              a reader is to discard before it reads the state back
 //   afterdropbuttons  those of them that are EV_KEY
 //   failed     reads that failed other than for EAGAIN or EINTR (the device had gone)
-// The whole table is written to $HERD_WITNESS_FILE each time such a node is closed.
+// When the descriptor is closed, one line with its device's name and tallies is appended to
+// $HERD_WITNESS_FILE; a device opened several times has a line for each.
 #include <atomic>
 #include <cerrno>
 #include <cstdarg>
@@ -21,29 +22,21 @@
 #include <fcntl.h>
 #include <linux/input.h>
 #include <mutex>
-#include <string>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int trackedFds = 4096;
-constexpr int maxDevices = 512;
 constexpr std::size_t nameBytes = 128;
 
-struct Tally {
+struct Reader {
   char name[nameBytes];
   unsigned long long events, buttons, dropmarks, afterdrop, afterdropButtons, failed;
-};
-
-struct Reader {
-  int device = -1;  // index into tallies, -1 when the descriptor is no event node
-  bool inDroppedFrame = false;
+  bool inDroppedFrame;
 };
 
 std::mutex lock;
-Tally tallies[maxDevices];
-int deviceCount = 0;
 Reader readers[trackedFds];
 std::atomic<bool> isEventNode[trackedFds];  // read without the lock, on every read
 
@@ -71,41 +64,26 @@ int realClose(int fd) {
   return function(fd);
 }
 
-int tallyOf(const char* name) {
-  for (int i = 0; i < deviceCount; ++i) {
-    if (std::strcmp(tallies[i].name, name) == 0) return i;
-  }
-  if (deviceCount == maxDevices) return -1;
-  Tally& tally = tallies[deviceCount];
-  std::memset(&tally, 0, sizeof(tally));
-  std::snprintf(tally.name, sizeof(tally.name), "%s", name);
-  return deviceCount++;
-}
-
-void writeTallies() {
+void appendTally(const Reader& t) {
   const char* path = std::getenv("HERD_WITNESS_FILE");
   if (path == nullptr) return;
-  std::string temporary = std::string(path) + ".new";
-  int fd = realOpen(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  int fd = realOpen(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0) return;
-  for (int i = 0; i < deviceCount; ++i) {
-    const Tally& t = tallies[i];
-    char line[nameBytes + 256];
-    int length = std::snprintf(line, sizeof(line),
-                               "%s events %llu buttons %llu dropmarks %llu afterdrop %llu afterdropbuttons %llu failed %llu\n",
-                               t.name, t.events, t.buttons, t.dropmarks, t.afterdrop, t.afterdropButtons, t.failed);
-    if (::write(fd, line, static_cast<std::size_t>(length)) != length) break;
-  }
+  char line[nameBytes + 256];
+  int length = std::snprintf(line, sizeof(line),
+                             "%s events %llu buttons %llu dropmarks %llu afterdrop %llu afterdropbuttons %llu failed %llu\n",
+                             t.name, t.events, t.buttons, t.dropmarks, t.afterdrop, t.afterdropButtons, t.failed);
+  ssize_t ignored = ::write(fd, line, static_cast<std::size_t>(length));
+  (void)ignored;
   realClose(fd);
-  std::rename(temporary.c_str(), path);
 }
 
-void countEvents(Reader& reader, Tally& tally, const input_event* events, std::size_t count) {
+void countEvents(Reader& reader, const input_event* events, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const input_event& event = events[i];
     if (event.type == EV_SYN) {
       if (event.code == SYN_DROPPED) {
-        ++tally.dropmarks;
+        ++reader.dropmarks;
         reader.inDroppedFrame = true;
       } else if (event.code == SYN_REPORT) {
         reader.inDroppedFrame = false;
@@ -113,11 +91,11 @@ void countEvents(Reader& reader, Tally& tally, const input_event* events, std::s
       continue;
     }
     bool button = event.type == EV_KEY;
-    ++tally.events;
-    if (button) ++tally.buttons;
+    ++reader.events;
+    if (button) ++reader.buttons;
     if (reader.inDroppedFrame) {
-      ++tally.afterdrop;
-      if (button) ++tally.afterdropButtons;
+      ++reader.afterdrop;
+      if (button) ++reader.afterdropButtons;
     }
   }
 }
@@ -136,11 +114,11 @@ int open(const char* path, int flags, ...) {
   }
   int fd = realOpen(path, flags, mode);
   if (fd < 0 || fd >= trackedFds || std::strncmp(path, "/dev/input/event", 16) != 0) return fd;
-  char name[nameBytes] = {};
-  if (ioctl(fd, EVIOCGNAME(sizeof(name) - 1), name) < 0) std::snprintf(name, sizeof(name), "%s", path);
   std::lock_guard<std::mutex> hold(lock);
-  readers[fd] = Reader{tallyOf(name), false};
-  isEventNode[fd] = readers[fd].device >= 0;
+  Reader& reader = readers[fd];
+  std::memset(&reader, 0, sizeof(reader));
+  if (ioctl(fd, EVIOCGNAME(sizeof(reader.name) - 1), reader.name) < 0) std::snprintf(reader.name, sizeof(reader.name), "%s", path);
+  isEventNode[fd] = true;
   return fd;
 }
 
@@ -151,14 +129,10 @@ ssize_t read(int fd, void* buffer, std::size_t size) {
   if (fd >= 0 && fd < trackedFds && isEventNode[fd]) {
     std::lock_guard<std::mutex> hold(lock);
     Reader& reader = readers[fd];
-    if (reader.device >= 0) {
-      Tally& tally = tallies[reader.device];
-      if (got > 0) {
-        countEvents(reader, tally, static_cast<const input_event*>(buffer),
-                    static_cast<std::size_t>(got) / sizeof(input_event));
-      } else if (got < 0 && saved != EAGAIN && saved != EINTR) {
-        ++tally.failed;
-      }
+    if (got > 0) {
+      countEvents(reader, static_cast<const input_event*>(buffer), static_cast<std::size_t>(got) / sizeof(input_event));
+    } else if (got < 0 && saved != EAGAIN && saved != EINTR) {
+      ++reader.failed;
     }
   }
   errno = saved;
@@ -166,13 +140,10 @@ ssize_t read(int fd, void* buffer, std::size_t size) {
 }
 
 int close(int fd) {
-  bool tracked = false;
   if (fd >= 0 && fd < trackedFds && isEventNode[fd]) {
     std::lock_guard<std::mutex> hold(lock);
-    tracked = readers[fd].device >= 0;
-    readers[fd] = Reader{};
     isEventNode[fd] = false;
-    if (tracked) writeTallies();
+    appendTally(readers[fd]);
   }
   return realClose(fd);
 }

@@ -22,6 +22,7 @@ void SoakMice::unplug(bool unread) {
   if (present_.empty()) return;
   std::size_t index = random_() % present_.size();
   SoakMouse& mouse = *present_[index];
+  lastPicked_ = mouse.name;
   if (unread) {
     unsigned long long before = mouse.sent;
     motion(mouse, 1 + static_cast<int>(random_() % 40));
@@ -37,7 +38,11 @@ void SoakMice::unplugAll() {
   present_.clear();
 }
 
-SoakMouse& SoakMice::pick() { return *present_[random_() % present_.size()]; }
+SoakMouse& SoakMice::pick() {
+  SoakMouse& mouse = *present_[random_() % present_.size()];
+  lastPicked_ = mouse.name;
+  return mouse;
+}
 
 std::int32_t SoakMice::step() {
   std::int32_t value = 1 + static_cast<std::int32_t>(random_() % 20);

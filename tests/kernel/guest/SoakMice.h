@@ -48,6 +48,9 @@ class SoakMice {
   // library events and four kernel events (with its SYN_REPORT); returns the library events.
   unsigned long long fillEach(int frames);
 
+  // The name of the mouse the last step picked.
+  const std::string& lastPicked() const { return lastPicked_; }
+
   // Every mouse that existed, the present ones included, in the order plugged.
   const std::vector<std::unique_ptr<SoakMouse>>& all() const { return all_; }
 
@@ -59,6 +62,7 @@ class SoakMice {
   std::vector<std::unique_ptr<SoakMouse>> all_;
   std::vector<SoakMouse*> present_;
   int serial_ = 0;
+  std::string lastPicked_;
 };
 
 #endif

@@ -96,18 +96,25 @@ bool Soak::ringRound() {
 
 bool Soak::step() {
   unsigned pick = random_() % 100;
+  const char* kind = nullptr;
   if (pick < 25) {
     mice_.move(1 + static_cast<int>(random_() % 20));
+    kind = "move";
   } else if (pick < 40) {
     mice_.click();
+    kind = "click";
   } else if (pick < 48) {
     mice_.scroll(1 + static_cast<int>(random_() % 5));
+    kind = "scroll";
   } else if (pick < 56) {
     mice_.flood(150 + static_cast<int>(random_() % 450));
+    kind = "flood";
   } else if (pick < 61) {
-    return dragAcrossFlood();
+    if (!dragAcrossFlood()) return false;
+    kind = "drag-flood";
   } else if (pick < 64) {
     mice_.unplug(true);
+    kind = "unplug-unread";
   } else if (pick < 70) {
     if (remotes_.present() < static_cast<std::size_t>(maxRemotes)) remotes_.plug();
   } else if (pick < 74) {
@@ -115,6 +122,8 @@ bool Soak::step() {
   } else if (pick < 88) {
     remotes_.misbehave();
   }
+  // Which mouse each step reached, so that the JVM can tell what came before a fault.
+  if (kind != nullptr && mice_.present() > 0) channel_.say(std::string("step ") + kind + " " + mice_.lastPicked());
   return true;
 }
 

@@ -12,7 +12,7 @@ work=$(mktemp -d /tmp/soak.XXXXXX)
 cd "$work" || exit 1
 echo "soak: seed $seed, $seconds s of script, kernel $(uname -r)"
 LD_PRELOAD=$witness HERD_WITNESS_FILE=$work/witness.txt \
-  "$java" -Xcheck:jni -Xms64m -Xmx64m -XX:+AlwaysPreTouch -Djava.library.path="$natives" -cp "$classes" \
+  "$java" -Xcheck:jni -Xms64m -Xmx64m -XX:+AlwaysPreTouch -XX:NativeMemoryTracking=summary -Djava.library.path="$natives" -cp "$classes" \
   SoakDriver "$seed" "$seconds" "$helper" "$work/witness.txt" >"$work/jvm.log" 2>&1
 status=$?
 grep -v '^WARNING in native method' "$work/jvm.log"

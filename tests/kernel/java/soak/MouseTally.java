@@ -7,6 +7,9 @@
  * back, not from the events, so only motion and wheel events balance exactly.
  */
 final class MouseTally {
+    private static final int RECENT = 12;
+
+    private final java.util.ArrayDeque<String> recent = new java.util.ArrayDeque<>();
     long sent;
     long buttonsSent;
     long lastBurst;
@@ -35,16 +38,31 @@ final class MouseTally {
         }
     }
 
+    /** Keeps what happened last to this mouse (the helper's steps, Java's button events). */
+    void remember(String what) {
+        if (recent.size() == RECENT) {
+            recent.removeFirst();
+        }
+        recent.addLast(what);
+    }
+
     /** The mouse is no longer read (Quit): a button still down lost its release. */
-    void closed() {
-        pressesWithoutRelease += Integer.bitCount(pressed);
-        pressed = 0;
+    void closed(String name) {
+        lostReleases(name, "at Quit");
     }
 
     /** The mouse was unplugged: the helper never unplugs one with a button down. */
-    void unplugged() {
+    void unplugged(String name) {
         disconnects++;
         heldAtUnplug += Integer.bitCount(pressed);
+        lostReleases(name, "at its unplug");
+    }
+
+    private void lostReleases(String name, String when) {
+        if (pressed != 0) {
+            System.out.println("  press without release: " + name + ", buttons 0x" + Integer.toHexString(pressed)
+                    + " down " + when + "; last: " + String.join(", ", recent));
+        }
         pressesWithoutRelease += Integer.bitCount(pressed);
         pressed = 0;
     }

@@ -1,22 +1,53 @@
 import java.io.IOException;
+import java.lang.management.ManagementFactory;
 import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
+import javax.management.ObjectName;
 
-/** This process's open descriptors (all, and those on device nodes) and resident memory. */
+/**
+ * This process's open descriptors (all, and those on device nodes), its resident memory, and
+ * the memory the JVM itself has committed as its native memory tracking counts it (heap,
+ * code, compiler, threads, its own mallocs; -1 without -XX:NativeMemoryTracking). Resident
+ * memory that grows beyond what the JVM committed is memory the JVM does not account for:
+ * the native libraries' among it.
+ */
 final class ProcessFigures {
-    /** Resident memory may move by this much after warm-up: the JVM's own heap and code. */
-    static final long RESIDENT_SLACK_KIB = 8 * 1024;
+    /** Resident memory may grow by this much after warm-up beyond the JVM's own. */
+    static final long RESIDENT_SLACK_KIB = 4 * 1024;
+    private static final Pattern TOTAL = Pattern.compile("Total: reserved=(\\d+)KB, committed=(\\d+)KB");
 
     final int descriptors;
     final int deviceDescriptors;
     final long residentKiB;
+    final long jvmCommittedKiB;
 
-    private ProcessFigures(int descriptors, int deviceDescriptors, long residentKiB) {
+    private ProcessFigures(int descriptors, int deviceDescriptors, long residentKiB, long jvmCommittedKiB) {
         this.descriptors = descriptors;
         this.deviceDescriptors = deviceDescriptors;
         this.residentKiB = residentKiB;
+        this.jvmCommittedKiB = jvmCommittedKiB;
+    }
+
+    /** Resident growth since earlier that the JVM's own committed memory does not explain. */
+    long unaccountedGrowthKiB(ProcessFigures earlier) {
+        long jvm = jvmCommittedKiB < 0 || earlier.jvmCommittedKiB < 0 ? 0 : jvmCommittedKiB - earlier.jvmCommittedKiB;
+        return residentKiB - earlier.residentKiB - Math.max(jvm, 0);
+    }
+
+    private static long jvmCommitted() {
+        try {
+            Object summary = ManagementFactory.getPlatformMBeanServer().invoke(
+                    new ObjectName("com.sun.management:type=DiagnosticCommand"), "vmNativeMemory",
+                    new Object[] {new String[] {"summary"}}, new String[] {String[].class.getName()});
+            Matcher total = TOTAL.matcher(String.valueOf(summary));
+            return total.find() ? Long.parseLong(total.group(2)) : -1;
+        } catch (javax.management.JMException e) {
+            return -1;
+        }
     }
 
     static ProcessFigures now() throws IOException {
@@ -41,6 +72,6 @@ final class ProcessFigures {
                 resident = Long.parseLong(line.replaceAll("[^0-9]", ""));
             }
         }
-        return new ProcessFigures(all, devices, resident);
+        return new ProcessFigures(all, devices, resident, jvmCommitted());
     }
 }

@@ -68,7 +68,7 @@ public final class SoakDriver {
 
     private void quit() {
         for (String name : names) {
-            tally(name).closed();
+            tally(name).closed(name);
         }
         long start = System.nanoTime();
         Herdpoint.Quit();
@@ -96,12 +96,13 @@ public final class SoakDriver {
         }
         MouseTally mouse = tally(event.device >= 0 && event.device < names.length ? names[event.device] : null);
         if (event.type == HerdpointEvent.DISCONNECT) {
-            mouse.unplugged();
+            mouse.unplugged(names[event.device]);
             return true;
         }
         mouse.delivered++;
         if (event.type == HerdpointEvent.BUTTON) {
             mouse.buttonsDelivered++;
+            mouse.remember("button " + event.item + (event.value != 0 ? " down" : " up"));
             mouse.button(event.item, event.value != 0);
         } else {
             ringDelivered++;
@@ -160,6 +161,9 @@ public final class SoakDriver {
             case "remote":
                 remote(words);
                 break;
+            case "step":
+                tally(words[2]).remember("step " + words[1]);
+                break;
             case "mouse": {
                 MouseTally mouse = tally(words[1]);
                 mouse.sent = Long.parseLong(words[3]);
@@ -196,11 +200,11 @@ public final class SoakDriver {
                 continue;
             }
             MouseTally mouse = mice.get(words[0]);
-            mouse.read = Long.parseLong(words[2]);
-            mouse.buttonsRead = Long.parseLong(words[4]);
-            mouse.dropMarks = Long.parseLong(words[6]);
-            mouse.afterDrop = Long.parseLong(words[8]);
-            mouse.afterDropButtons = Long.parseLong(words[10]);
+            mouse.read += Long.parseLong(words[2]);
+            mouse.buttonsRead += Long.parseLong(words[4]);
+            mouse.dropMarks += Long.parseLong(words[6]);
+            mouse.afterDrop += Long.parseLong(words[8]);
+            mouse.afterDropButtons += Long.parseLong(words[10]);
         }
     }
 
@@ -275,8 +279,8 @@ public final class SoakDriver {
             int helperStatus, boolean helperEnded) {
         List<String> broken = new ArrayList<>();
         System.out.println("== mice (events: sent by the helper, read from the kernel by the library, delivered to Java)");
-        System.out.printf("  %-16s %7s %7s %9s %7s %-15s %5s %6s %5s %9s %7s %7s%n", "mouse", "sent", "read",
-                "delivered", "kernel", "why", "drops", "cutoff", "ring", "buttons", "b-read", "b-java");
+        System.out.printf("  %-16s %7s %7s %9s %7s %-15s %5s %6s %5s %9s %7s %7s %7s%n", "mouse", "sent", "read",
+                "delivered", "kernel", "why", "drops", "cutoff", "ring", "buttons", "b-read", "b-java", "no-rel");
         long sent = 0;
         long kernel = 0;
         long cutOff = 0;
@@ -288,9 +292,9 @@ public final class SoakDriver {
                 continue;
             }
             String why = m.kernelLossCause();
-            System.out.printf("  %-16s %7d %7d %9d %7d %-15s %5d %6d %5d %9d %7d %7d%n", entry.getKey(), m.sent, m.read,
-                    m.delivered, m.kernelLoss(), why == null ? "UNEXPLAINED" : why, m.dropMarks, m.afterDrop,
-                    m.ringLoss(), m.buttonsSent, m.buttonsRead, m.buttonsDelivered);
+            System.out.printf("  %-16s %7d %7d %9d %7d %-15s %5d %6d %5d %9d %7d %7d %7d%n", entry.getKey(), m.sent,
+                    m.read, m.delivered, m.kernelLoss(), why == null ? "UNEXPLAINED" : why, m.dropMarks, m.afterDrop,
+                    m.ringLoss(), m.buttonsSent, m.buttonsRead, m.buttonsDelivered, m.pressesWithoutRelease);
             if (why == null) {
                 broken.add("the kernel lost events of " + entry.getKey() + " that nothing explains");
             }
@@ -333,13 +337,16 @@ public final class SoakDriver {
         System.out.printf("  open descriptors %d, %d, %d; on devices %d, %d, %d%n", start.descriptors,
                 warm.descriptors, end.descriptors, start.deviceDescriptors, warm.deviceDescriptors,
                 end.deviceDescriptors);
-        System.out.printf("  resident memory %.1f MiB, %.1f MiB, %.1f MiB%n", start.residentKiB / 1024.0,
-                warm.residentKiB / 1024.0, end.residentKiB / 1024.0);
+        System.out.printf("  resident memory %.1f MiB, %.1f MiB, %.1f MiB; committed by the JVM itself %.1f MiB,"
+                + " %.1f MiB, %.1f MiB; growth after warm-up beyond the JVM's own %.1f MiB%n", start.residentKiB / 1024.0,
+                warm.residentKiB / 1024.0, end.residentKiB / 1024.0, start.jvmCommittedKiB / 1024.0,
+                warm.jvmCommittedKiB / 1024.0, end.jvmCommittedKiB / 1024.0, end.unaccountedGrowthKiB(warm) / 1024.0);
         if (end.descriptors > start.descriptors || end.deviceDescriptors != 0) {
             broken.add("open descriptors grew");
         }
-        if (end.residentKiB > warm.residentKiB + ProcessFigures.RESIDENT_SLACK_KIB) {
-            broken.add("resident memory grew by more than " + ProcessFigures.RESIDENT_SLACK_KIB + " KiB after warm-up");
+        if (end.unaccountedGrowthKiB(warm) > ProcessFigures.RESIDENT_SLACK_KIB) {
+            broken.add("resident memory grew after warm-up by more than " + ProcessFigures.RESIDENT_SLACK_KIB
+                    + " KiB beyond the JVM's own");
         }
         if (helperStatus != 0 || helperEnded) {
             broken.add("the device helper ended early (status " + helperStatus + ")");
