@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Check.h"
+#include "Elapsed.h"
 #include "HidLink.h"
 #include "ListedInterface.h"
 
@@ -22,19 +23,13 @@ constexpr std::uint32_t readTimeoutMs = 50;
 // Far below the link's 1 s cancellation bound: what "at once" means here.
 constexpr double atOnceMs = 500.0;
 
+// Started when made.
 class Stopwatch {
  public:
-  Stopwatch() { QueryPerformanceCounter(&start_); }
-  double ms() const {
-    LARGE_INTEGER now;
-    LARGE_INTEGER frequency;
-    QueryPerformanceCounter(&now);
-    QueryPerformanceFrequency(&frequency);
-    return 1000.0 * static_cast<double>(now.QuadPart - start_.QuadPart) / static_cast<double>(frequency.QuadPart);
-  }
+  double ms() const { return millisecondsSince(start_); }
 
  private:
-  LARGE_INTEGER start_;
+  LARGE_INTEGER start_ = counterNow();
 };
 
 std::string took(const char* what, double ms) {
