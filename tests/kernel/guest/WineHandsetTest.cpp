@@ -93,9 +93,12 @@ class RemoteSide {
   std::string hidraw_;
 };
 
+// The cost of each call made with the remote gone, in ms, by call name.
+using GoneCosts = std::map<std::string, std::vector<double>>;
+
 // Runs the harness under Wine with its stdin and stdout on pipes; answers its questions and
 // passes its other lines on. Returns its exit status; the "gone" lines go to gone.
-int runHarness(const Run& run, RemoteSide& side, std::map<std::string, std::vector<double>>& gone) {
+int runHarness(const Run& run, RemoteSide& side, GoneCosts& gone) {
   int toHarness[2];
   int fromHarness[2];
   if (::pipe(toHarness) != 0 || ::pipe(fromHarness) != 0) return -1;
@@ -103,8 +106,7 @@ int runHarness(const Run& run, RemoteSide& side, std::map<std::string, std::vect
   if (child == 0) {
     ::dup2(toHarness[0], 0);
     ::dup2(fromHarness[1], 1);
-    ::close(toHarness[1]);
-    ::close(fromHarness[0]);
+    for (int end : {toHarness[0], toHarness[1], fromHarness[0], fromHarness[1]}) ::close(end);
     std::string dll = windowsPath(run.dll);
     ::execlp("wine", "wine", run.harness.c_str(), dll.c_str(), run.javaClass.c_str(), static_cast<char*>(nullptr));
     std::fprintf(stderr, "cannot run wine: %s\n", std::strerror(errno));
@@ -142,21 +144,35 @@ double median(std::vector<double> values) {
   return values.empty() ? 0.0 : values[values.size() / 2];
 }
 
-// One benchmark row per call (bench/run's format): its median cost against the 1 s bound
-// that a cancellation wait may take.
-void printRows(const std::string& arch, const std::map<std::string, std::vector<double>>& gone) {
+// The benchmark rows (bench/run's format): the median cost of the getters (x, y, z, ir1x),
+// of vibrate, disconnect and unloading, over both DLLs, against the 1 s bound that a
+// cancellation wait may take.
+void printRows(const std::map<std::string, std::vector<double>>& gone) {
+  const struct {
+    const char* path;
+    std::vector<const char*> calls;
+  } rows[] = {{"`x()`, `y()`, `z()`, `ir1x()`", {"x", "y", "z", "ir1x"}},
+              {"`vibrate(true)`", {"vibrate"}},
+              {"`disconnect()`", {"disconnect"}},
+              {"unloading the DLL", {"unload"}}};
   constexpr double cancellationBoundMs = 1000.0;
   constexpr double goalRatio = 0.1;
-  for (const auto& entry : gone) {
-    double ms = median(entry.second);
+  for (const auto& row : rows) {
+    std::vector<double> costs;
+    for (const char* call : row.calls) {
+      auto found = gone.find(call);
+      if (found != gone.end()) costs.insert(costs.end(), found->second.begin(), found->second.end());
+    }
+    if (costs.empty()) continue;
+    double ms = median(costs);
     double ratio = ms / cancellationBoundMs;
-    std::printf("ROW\t`%s` with the remote gone: real %s DLL under Wine in the machine (emulated; kernel test)"
-                "\t%.1f\t%.0f\tms\t%.3f\t<= 0.1x the 1 s cancellation bound: no cancellation wait\t%s\n",
-                entry.first.c_str(), arch.c_str(), ms, cancellationBoundMs, ratio, ratio <= goalRatio ? "met" : "MISSED");
+    std::printf("ROW\t%s with the remote gone: the real DLLs under Wine in the machine (kernel test), against "
+                "the 1 s cancellation bound\t%.1f\t%.0f\tms\t%.3f\t<= 0.1x: no cancellation wait\t%s\n",
+                row.path, ms, cancellationBoundMs, ratio, ratio <= goalRatio ? "met" : "MISSED");
   }
 }
 
-bool runOne(const Run& run) {
+bool runOne(const Run& run, GoneCosts& gone) {
   std::printf("== %s, %s, remote of product %04X\n", run.dll.c_str(), run.javaClass.c_str(), run.productId);
   UhidRemote remote("Nintendo RVL-CNT-01", run.productId);
   remote.with(script);
@@ -172,7 +188,6 @@ bool runOne(const Run& run) {
   }
   std::printf("remote at %s, driver %s\n", hidraw.c_str(), driver.c_str());
   RemoteSide side(remote, hidraw);
-  std::map<std::string, std::vector<double>> gone;
   int status = runHarness(run, side, gone);
   // Wine's services go with the server, so the next run's HID bus lists its own remote.
   std::system("wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1");
@@ -183,8 +198,6 @@ bool runOne(const Run& run) {
     std::printf("FAILED: %zu reports reached the remote at a length other than the descriptor's\n", misfits.size());
     ok = false;
   }
-  const char* arch = run.dll.find("windows-x86") != std::string::npos ? "x86" : "x64";
-  printRows(arch, gone);
   return ok;
 }
 
@@ -200,10 +213,12 @@ int main(int argc, char** argv) {
   ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
   ::unsetenv("DISPLAY");
   bool ok = true;
+  GoneCosts gone;
   for (int i = 2; i + 3 < argc; i += 4) {
     Run run{argv[i], argv[i + 1], argv[i + 2], static_cast<std::uint16_t>(std::strtoul(argv[i + 3], nullptr, 16))};
-    ok = runOne(run) && ok;
+    ok = runOne(run, gone) && ok;
   }
+  printRows(gone);
   std::printf("%s\n", ok ? "wine handset: all runs passed" : "wine handset: FAILED");
   return ok ? 0 : 1;
 }
