@@ -114,8 +114,8 @@ void HidLink::releaseInterface() {
 // done whatever count it reports.
 bool HidLink::write(const std::uint8_t* buffer, std::uint32_t length) {
   if (!opened) return false;
-  DWORD written = 0;
-  bool completedAtOnce = WriteFile(deviceHandle, buffer, length, &written, &overlapped) != FALSE;
+  // The count is not wanted: with an overlapped record the documentation advises none.
+  bool completedAtOnce = WriteFile(deviceHandle, buffer, length, nullptr, &overlapped) != FALSE;
   return finishTransfer(completedAtOnce, pendingWriteWaitMs);
 }
 
