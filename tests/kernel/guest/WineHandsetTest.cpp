@@ -1,10 +1,14 @@
 // The real Windows DLLs driving a Wii Remote end to end: inside the virtual machine, for
-// each DLL, a virtual remote is made with /dev/uhid (RemoteScript.h says what it holds and
-// streams), then the harness (remote_harness.exe) runs under Wine and drives the DLL, which
-// finds the remote on Wine's own HID bus (its hidraw backend). The harness asks this
-// program for the checks on the remote's side; its lines are passed through.
+// each DLL, virtual remotes are made with /dev/uhid, the last of them the one the DLL is to
+// drive (RemoteScript.h says what it holds and streams; the others hold nothing), then the
+// harness (remote_harness.exe) runs under Wine and drives the DLL, which finds the remotes
+// on Wine's own HID bus (its hidraw backend). The harness asks this program for the checks
+// on the remote's side; its lines are passed through.
 //
-//   kernel_wine_handset_guest PREFIX (HARNESS DLL CLASS PRODUCT_ID)...
+//   kernel_wine_handset_guest PREFIX (HARNESS DLL CLASS PRODUCT_IDS)...
+//
+// PRODUCT_IDS: the remotes to make, in order, as hexadecimal product identifiers separated
+// by commas ("0306,0330").
 //
 // The costs of the calls made with the remote gone are printed as benchmark rows, each
 // line starting with "ROW" (the machine's file system is thrown away, its console is not).
@@ -16,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -33,8 +38,17 @@ struct Run {
   std::string harness;
   std::string dll;
   std::string javaClass;
-  std::uint16_t productId;
+  std::vector<std::uint16_t> productIds;
 };
+
+std::vector<std::uint16_t> productIdsOf(const std::string& list) {
+  std::vector<std::uint16_t> ids;
+  std::istringstream items(list);
+  for (std::string item; std::getline(items, item, ',');) {
+    ids.push_back(static_cast<std::uint16_t>(std::strtoul(item.c_str(), nullptr, 16)));
+  }
+  return ids;
+}
 
 std::string windowsPath(const std::string& path) {
   std::string result = "Z:" + path;
@@ -173,20 +187,27 @@ void printRows(const std::map<std::string, std::vector<double>>& gone) {
 }
 
 bool runOne(const Run& run, GoneCosts& gone) {
-  std::printf("== %s, %s, remote of product %04X\n", run.dll.c_str(), run.javaClass.c_str(), run.productId);
-  UhidRemote remote("Nintendo RVL-CNT-01", run.productId);
+  std::printf("== %s, %s, remotes of products", run.dll.c_str(), run.javaClass.c_str());
+  for (std::uint16_t id : run.productIds) std::printf(" %04X", id);
+  std::printf("\n");
+  std::vector<std::unique_ptr<UhidRemote>> remotes;
+  std::string hidraw;
+  for (std::uint16_t id : run.productIds) {
+    remotes.push_back(std::make_unique<UhidRemote>("Nintendo RVL-CNT-01", id));
+    hidraw = remotes.back()->waitForHidraw(hidrawLimitMs);
+    if (!remotes.back()->created() || hidraw.empty()) {
+      std::printf("FAILED: no hidraw node for a virtual remote\n");
+      return false;
+    }
+    std::string driver = UhidRemote::driverOf(hidraw);
+    if (driver == "wiimote") {
+      std::printf("FAILED: hid-wiimote holds the remote; hid-generic must\n");
+      return false;
+    }
+    std::printf("remote %04X at %s, driver %s\n", id, hidraw.c_str(), driver.c_str());
+  }
+  UhidRemote& remote = *remotes.back();
   remote.with(script);
-  std::string hidraw = remote.waitForHidraw(hidrawLimitMs);
-  if (!remote.created() || hidraw.empty()) {
-    std::printf("FAILED: no hidraw node for the virtual remote\n");
-    return false;
-  }
-  std::string driver = UhidRemote::driverOf(hidraw);
-  if (driver == "wiimote") {
-    std::printf("FAILED: hid-wiimote holds the remote; hid-generic must\n");
-    return false;
-  }
-  std::printf("remote at %s, driver %s\n", hidraw.c_str(), driver.c_str());
   RemoteSide side(remote, hidraw);
   int status = runHarness(run, side, gone);
   // Wine's services go with the server, so the next run's HID bus lists its own remote.
@@ -205,7 +226,7 @@ bool runOne(const Run& run, GoneCosts& gone) {
 
 int main(int argc, char** argv) {
   if (argc < 6 || (argc - 2) % 4 != 0) {
-    std::fprintf(stderr, "usage: %s PREFIX (HARNESS DLL CLASS PRODUCT_ID)...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PREFIX (HARNESS DLL CLASS PRODUCT_IDS)...\n", argv[0]);
     return 2;
   }
   ::setenv("WINEPREFIX", argv[1], 1);
@@ -215,7 +236,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   GoneCosts gone;
   for (int i = 2; i + 3 < argc; i += 4) {
-    Run run{argv[i], argv[i + 1], argv[i + 2], static_cast<std::uint16_t>(std::strtoul(argv[i + 3], nullptr, 16))};
+    Run run{argv[i], argv[i + 1], argv[i + 2], productIdsOf(argv[i + 3])};
     ok = runOne(run, gone) && ok;
   }
   printRows(gone);
