@@ -38,9 +38,9 @@ void SoakRemotes::announce(const SoakRemote& remote, const std::string& what) {
 void SoakRemotes::plug() {
   auto remote = std::make_unique<SoakRemote>();
   remote->id = ++serial_;
-  remote->product = random_() % 2 ? UhidRemote::wiimoteProductId : wiimotePlusProductId;
+  remote->product = random_() % 2 ? UhidRemote::wiimoteProductId : UhidRemote::wiimotePlusProductId;
   remote->buttons = buttonPair(remote->id);
-  const char* name = remote->product == wiimotePlusProductId ? "Nintendo RVL-CNT-01-TR" : "Nintendo RVL-CNT-01";
+  const char* name = remote->product == UhidRemote::wiimotePlusProductId ? "Nintendo RVL-CNT-01-TR" : "Nintendo RVL-CNT-01";
   remote->device = std::make_unique<UhidRemote>(name, remote->product);
   std::uint16_t buttons = remote->buttons;
   remote->device->with([buttons](SimWiimote& model) { model.setButtons(buttons); });

@@ -16,8 +16,6 @@
 #include "SoakChannel.h"
 #include "UhidRemote.h"
 
-constexpr std::uint16_t wiimotePlusProductId = 0x0330;
-
 struct SoakRemote {
   int id = 0;
   std::uint16_t product = 0;
