@@ -38,8 +38,8 @@ public final class SoakDriver {
     private long ringObserved;
     private long ringQueued = -1;
     private long ringDelivered;
-    private String ringExpectedNow;
-    private final List<String> ringRounds = new ArrayList<>();
+    private long ringExpectedNow;
+    private int ringRounds;
     private long run;
     private long longestRun;
     private long runsAtCapacity;
@@ -94,9 +94,10 @@ public final class SoakDriver {
         if (run == RING_CAPACITY) {
             runsAtCapacity++;
         }
-        MouseTally mouse = tally(event.device >= 0 && event.device < names.length ? names[event.device] : null);
+        String name = event.device >= 0 && event.device < names.length ? names[event.device] : null;
+        MouseTally mouse = tally(name);
         if (event.type == HerdpointEvent.DISCONNECT) {
-            mouse.unplugged(names[event.device]);
+            mouse.unplugged(name);
             return true;
         }
         mouse.delivered++;
@@ -132,8 +133,11 @@ public final class SoakDriver {
             case "peek":
                 drain();
                 if (ringQueued >= 0) {
-                    ringRounds.add(String.format("queued %d, delivered %d, expected drop %d",
-                            ringQueued, ringDelivered, Long.parseLong(ringExpectedNow)));
+                    ringRounds++;
+                    if (ringQueued - ringDelivered != ringExpectedNow) {
+                        System.out.printf("  ring round %d: queued %d, delivered %d, expected drop %d%n", ringRounds,
+                                ringQueued, ringDelivered, ringExpectedNow);
+                    }
                     ringObserved += ringQueued - ringDelivered;
                     ringQueued = -1;
                 }
@@ -154,7 +158,7 @@ public final class SoakDriver {
             }
             case "ring":
                 ringQueued = Long.parseLong(words[1]);
-                ringExpectedNow = words[2];
+                ringExpectedNow = Long.parseLong(words[2]);
                 ringExpected += Long.parseLong(words[2]);
                 ringDelivered = 0;
                 break;
@@ -311,9 +315,8 @@ public final class SoakDriver {
                 + " unread); discarded by the library as cut off by an overflow %d; dropped by the ring %d (expected"
                 + " %d); longest run of events %d, runs that filled the ring %d%n", sent, kernel, cutOff, ring,
                 ringExpected, longestRun, runsAtCapacity);
-        for (String round : ringRounds) {
-            System.out.println("  ring round: " + round);
-        }
+        System.out.printf("  ring rounds %d: the ring dropped %d of the events they queued, expected %d%n", ringRounds,
+                ringObserved, ringExpected);
         if (ring != ringExpected || ringObserved != ringExpected) {
             broken.add("the ring dropped " + ring + " motion events, its documented drop explains " + ringExpected);
         }
