@@ -110,6 +110,8 @@ final class HandsetSessions implements Runnable {
                 falseDisconnects.incrementAndGet();
             }
         }
+        // A failed init may leave its device open until the next init or a disconnect.
+        call("disconnect");
     }
 
     private static void pause(int ms) {

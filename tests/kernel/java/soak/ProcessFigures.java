@@ -4,12 +4,14 @@ import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 import javax.management.ObjectName;
 
 /**
- * This process's open descriptors (all, and those on device nodes), its resident memory, and
+ * This process's open descriptors (all, and those on device nodes), its resident anonymous memory, and
  * the memory the JVM itself has committed as its native memory tracking counts it (heap,
  * code, compiler, threads, its own mallocs; -1 without -XX:NativeMemoryTracking). Resident
  * memory that grows beyond what the JVM committed is memory the JVM does not account for:
@@ -22,12 +24,14 @@ final class ProcessFigures {
 
     final int descriptors;
     final int deviceDescriptors;
+    final String devicesOpen;
     final long residentKiB;
     final long jvmCommittedKiB;
 
-    private ProcessFigures(int descriptors, int deviceDescriptors, long residentKiB, long jvmCommittedKiB) {
+    private ProcessFigures(int descriptors, List<String> devices, long residentKiB, long jvmCommittedKiB) {
         this.descriptors = descriptors;
-        this.deviceDescriptors = deviceDescriptors;
+        this.deviceDescriptors = devices.size();
+        this.devicesOpen = String.join(" ", devices);
         this.residentKiB = residentKiB;
         this.jvmCommittedKiB = jvmCommittedKiB;
     }
@@ -52,23 +56,25 @@ final class ProcessFigures {
 
     static ProcessFigures now() throws IOException {
         int all = 0;
-        int devices = 0;
+        List<String> devices = new ArrayList<>();
         try (DirectoryStream<Path> fds = Files.newDirectoryStream(Paths.get("/proc/self/fd"))) {
             for (Path fd : fds) {
                 all++;
                 try {
                     String target = Files.readSymbolicLink(fd).toString();
                     if (target.startsWith("/dev/hidraw") || target.startsWith("/dev/input/")) {
-                        devices++;
+                        devices.add(target);
                     }
                 } catch (IOException gone) {
                     // the descriptor of the listing itself, closed by now
                 }
             }
         }
+        // Anonymous memory only: the pages of mapped files (the JVM's own code among them) come
+        // in as more of them is run, and a leak cannot hide among them.
         long resident = 0;
         for (String line : Files.readAllLines(Paths.get("/proc/self/status"))) {
-            if (line.startsWith("VmRSS:")) {
+            if (line.startsWith("RssAnon:")) {
                 resident = Long.parseLong(line.replaceAll("[^0-9]", ""));
             }
         }

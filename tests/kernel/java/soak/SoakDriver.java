@@ -340,7 +340,10 @@ public final class SoakDriver {
         System.out.printf("  open descriptors %d, %d, %d; on devices %d, %d, %d%n", start.descriptors,
                 warm.descriptors, end.descriptors, start.deviceDescriptors, warm.deviceDescriptors,
                 end.deviceDescriptors);
-        System.out.printf("  resident memory %.1f MiB, %.1f MiB, %.1f MiB; committed by the JVM itself %.1f MiB,"
+        if (end.deviceDescriptors > 0) {
+            System.out.println("  devices still open at the end: " + end.devicesOpen);
+        }
+        System.out.printf("  resident anonymous memory %.1f MiB, %.1f MiB, %.1f MiB; committed by the JVM itself %.1f MiB,"
                 + " %.1f MiB, %.1f MiB; growth after warm-up beyond the JVM's own %.1f MiB%n", start.residentKiB / 1024.0,
                 warm.residentKiB / 1024.0, end.residentKiB / 1024.0, start.jvmCommittedKiB / 1024.0,
                 warm.jvmCommittedKiB / 1024.0, end.jvmCommittedKiB / 1024.0, end.unaccountedGrowthKiB(warm) / 1024.0);
