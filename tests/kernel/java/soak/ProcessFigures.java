@@ -18,7 +18,11 @@ import javax.management.ObjectName;
  * the native libraries' among it.
  */
 final class ProcessFigures {
-    /** Resident memory may grow by this much after warm-up beyond the JVM's own. */
+    /**
+     * Resident memory may grow by this much in the second half of a run beyond the JVM's own:
+     * under emulation the JIT compiler warms up for minutes, and the memory its work leaves
+     * with the C library is not the JVM's committed memory.
+     */
     static final long RESIDENT_SLACK_KIB = 4 * 1024;
     private static final Pattern TOTAL = Pattern.compile("Total: reserved=(\\d+)KB, committed=(\\d+)KB");
 

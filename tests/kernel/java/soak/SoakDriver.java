@@ -244,7 +244,9 @@ public final class SoakDriver {
         }
 
         long warmUpEnd = System.nanoTime() + TimeUnit.SECONDS.toNanos(Math.max(5, seconds / 10));
+        long halfTime = System.nanoTime() + TimeUnit.SECONDS.toNanos(seconds / 2);
         ProcessFigures warm = null;
+        ProcessFigures half = null;
         boolean helperEnded = false;
         for (boolean going = true; going;) {
             String request = stalled ? requests.poll(100, TimeUnit.MILLISECONDS) : requests.poll();
@@ -263,6 +265,9 @@ public final class SoakDriver {
             if (warm == null && System.nanoTime() > warmUpEnd) {
                 warm = ProcessFigures.now();
             }
+            if (half == null && System.nanoTime() > halfTime) {
+                half = ProcessFigures.now();
+            }
         }
         for (HandsetSessions sessions : handsets) {
             sessions.stop();
@@ -276,11 +281,12 @@ public final class SoakDriver {
         int helperStatus = helper.waitFor();
         readWitness(witness);
         ProcessFigures end = ProcessFigures.now();
-        return report(start, warm == null ? start : warm, end, handsets, helperStatus, helperEnded);
+        warm = warm == null ? start : warm;
+        return report(start, warm, half == null ? warm : half, end, handsets, helperStatus, helperEnded);
     }
 
-    private int report(ProcessFigures start, ProcessFigures warm, ProcessFigures end, List<HandsetSessions> handsets,
-            int helperStatus, boolean helperEnded) {
+    private int report(ProcessFigures start, ProcessFigures warm, ProcessFigures half, ProcessFigures end,
+            List<HandsetSessions> handsets, int helperStatus, boolean helperEnded) {
         List<String> broken = new ArrayList<>();
         System.out.println("== mice (events: sent by the helper, read from the kernel by the library, delivered to Java)");
         System.out.printf("  %-16s %7s %7s %9s %7s %-15s %5s %6s %5s %9s %7s %7s %7s%n", "mouse", "sent", "read",
@@ -336,22 +342,23 @@ public final class SoakDriver {
         }
         System.out.println("== longest single call of each export");
         System.out.print(times.table());
-        System.out.println("== process (start, after warm-up, end)");
-        System.out.printf("  open descriptors %d, %d, %d; on devices %d, %d, %d%n", start.descriptors,
-                warm.descriptors, end.descriptors, start.deviceDescriptors, warm.deviceDescriptors,
-                end.deviceDescriptors);
+        System.out.println("== process (start, after warm-up, at half-time, end)");
+        System.out.printf("  open descriptors %d, %d, %d, %d; on devices %d, %d, %d, %d%n", start.descriptors,
+                warm.descriptors, half.descriptors, end.descriptors, start.deviceDescriptors, warm.deviceDescriptors,
+                half.deviceDescriptors, end.deviceDescriptors);
         if (end.deviceDescriptors > 0) {
             System.out.println("  devices still open at the end: " + end.devicesOpen);
         }
-        System.out.printf("  resident anonymous memory %.1f MiB, %.1f MiB, %.1f MiB; committed by the JVM itself %.1f MiB,"
-                + " %.1f MiB, %.1f MiB; growth after warm-up beyond the JVM's own %.1f MiB%n", start.residentKiB / 1024.0,
-                warm.residentKiB / 1024.0, end.residentKiB / 1024.0, start.jvmCommittedKiB / 1024.0,
-                warm.jvmCommittedKiB / 1024.0, end.jvmCommittedKiB / 1024.0, end.unaccountedGrowthKiB(warm) / 1024.0);
+        System.out.printf("  resident anonymous memory %.1f, %.1f, %.1f, %.1f MiB; committed by the JVM itself %.1f,"
+                + " %.1f, %.1f, %.1f MiB; growth in the second half beyond the JVM's own %.1f MiB%n",
+                start.residentKiB / 1024.0, warm.residentKiB / 1024.0, half.residentKiB / 1024.0,
+                end.residentKiB / 1024.0, start.jvmCommittedKiB / 1024.0, warm.jvmCommittedKiB / 1024.0,
+                half.jvmCommittedKiB / 1024.0, end.jvmCommittedKiB / 1024.0, end.unaccountedGrowthKiB(half) / 1024.0);
         if (end.descriptors > start.descriptors || end.deviceDescriptors != 0) {
             broken.add("open descriptors grew");
         }
-        if (end.unaccountedGrowthKiB(warm) > ProcessFigures.RESIDENT_SLACK_KIB) {
-            broken.add("resident memory grew after warm-up by more than " + ProcessFigures.RESIDENT_SLACK_KIB
+        if (end.unaccountedGrowthKiB(half) > ProcessFigures.RESIDENT_SLACK_KIB) {
+            broken.add("resident memory grew in the second half by more than " + ProcessFigures.RESIDENT_SLACK_KIB
                     + " KiB beyond the JVM's own");
         }
         if (helperStatus != 0 || helperEnded) {
