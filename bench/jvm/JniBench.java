@@ -135,7 +135,8 @@ public final class JniBench {
         paths.add(new Path("Herdpoint.PollEvent() with a queued event", JniBench::pollEvents, JniBench::fillEvents,
                 POLL_CALLS, 1.3, "<= 1.3x the JNI work for one event"));
         paths.add(new Path("Remote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes)",
-                JniBench::readFrames, JniBench::emptyFloat, GETTER_CALLS, 1.5, "<= 1.5x one empty native, as for one getter"));
+                JniBench::readFrames, JniBench::emptyFloat, GETTER_CALLS, 1.5,
+                "<= 1.5x one empty native, as for one getter"));
         return paths;
     }
 

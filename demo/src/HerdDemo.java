@@ -215,8 +215,9 @@ public final class HerdDemo {
             DemoRecording.Mouse mouse = entry.getValue();
             int[] n = mouse.eventsByType;
             out.printf("  mouse %d '%s': %d motion, %d absolute, %d button, %d wheel events%s%n", entry.getKey(),
-                    mouse.name, n[MouseEventType.RELATIVE_MOTION.ordinal()], n[MouseEventType.ABSOLUTE_MOTION.ordinal()],
-                    n[MouseEventType.BUTTON.ordinal()], n[MouseEventType.WHEEL.ordinal()],
+                    mouse.name, n[MouseEventType.RELATIVE_MOTION.ordinal()],
+                    n[MouseEventType.ABSOLUTE_MOTION.ordinal()], n[MouseEventType.BUTTON.ordinal()],
+                    n[MouseEventType.WHEEL.ordinal()],
                     mouse.unplugged ? ", unplugged" : "");
         }
     }
