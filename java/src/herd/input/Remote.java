@@ -24,8 +24,12 @@ import java.util.concurrent.locks.LockSupport;
  * <pre>{@code
  * try (Remote remote = Remote.open(RemoteSlot.FIRST).orElse(null)) {
  *     if (remote != null) {
- *         remote.addButtonListener((button, pressed, state) -> remote.rumble(pressed && button == Button.B));
- *         RemoteState state = remote.state();      // in each frame: never blocks
+ *         remote.addButtonListener((button, pressed, state) -> {
+ *             if (button == Button.B) {
+ *                 remote.rumble(pressed);              // B held = rumble
+ *             }
+ *         });
+ *         RemoteState state = remote.state();          // in each frame: never blocks
  *     }
  * }
  * }</pre>
