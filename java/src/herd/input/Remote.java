@@ -52,7 +52,6 @@ public final class Remote implements AutoCloseable {
     private final Thread reader;
     private volatile RemoteState state = RemoteState.beforeAnyReport();
     private volatile boolean rumbleWanted;
-    private volatile boolean closing;
     private volatile boolean closed;
 
     private Remote(RemoteSlot slot) {
@@ -127,7 +126,7 @@ public final class Remote implements AutoCloseable {
         checkOpen();
         long deadline = System.nanoTime() + unit.toNanos(timeout);
         synchronized (published) {
-            while (state == seen && !closing) {
+            while (state == seen && !closed) {
                 long left = deadline - System.nanoTime();
                 if (left <= 0) {
                     break;
@@ -183,7 +182,6 @@ public final class Remote implements AutoCloseable {
             return;
         }
         closed = true;
-        closing = true;
         LockSupport.unpark(reader);
         if (Thread.currentThread() == reader) {
             return;
@@ -202,9 +200,9 @@ public final class Remote implements AutoCloseable {
         boolean rumbling = false;
         try {
             long lastRead = System.nanoTime() - LEAST_READ_INTERVAL_NANOS;
-            for (int read = 0; !closing; read = (read + 1) % READS_PER_ROUND) {
+            for (int read = 0; !closed; read = (read + 1) % READS_PER_ROUND) {
                 lastRead = waitForNextRead(lastRead);
-                if (closing) {
+                if (closed) {
                     break;
                 }
                 boolean wanted = rumbleWanted;
@@ -228,7 +226,7 @@ public final class Remote implements AutoCloseable {
 
     private long waitForNextRead(long lastRead) {
         long due = lastRead + LEAST_READ_INTERVAL_NANOS;
-        for (long now = System.nanoTime(); now - due < 0 && !closing; now = System.nanoTime()) {
+        for (long now = System.nanoTime(); now - due < 0 && !closed; now = System.nanoTime()) {
             LockSupport.parkNanos(this, due - now);
         }
         return System.nanoTime();
