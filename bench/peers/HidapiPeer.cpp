@@ -43,6 +43,9 @@ std::int64_t setUpOnce() {
   return answered ? took : -1;
 }
 
+// The flip code of an input report 0x31 (buttons and acceleration).
+int accelerationCode(const unsigned char* report) { return report[3] == flipTwoG ? 1 : 2; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -76,11 +79,14 @@ int main(int argc, char** argv) {
   for (int round = 0; round <= 1; ++round) {  // round 0 warms up
     TimeLog arrivals(static_cast<std::size_t>(flips));
     int last = 2;
+    while (hid_read_timeout(device, report, sizeof(report), 0) > 0) {
+      if (report[0] == 0x31) last = accelerationCode(report);  // queued before the run
+    }
     RunCost cost = measureRun(helper, flipCommand(flips, runPath(directory, "reports.hidapi", round, "stamps")), flips,
                               [&]() -> std::int64_t {
                                 if (hid_read_timeout(device, report, sizeof(report), 20) <= 0) return -1;
                                 if (report[0] != 0x31) return static_cast<std::int64_t>(arrivals.size());
-                                int code = report[3] == 0xB4 ? 1 : 2;
+                                int code = accelerationCode(report);
                                 if (code != last) arrivals.add(nowNs(), last = code);
                                 return static_cast<std::int64_t>(arrivals.size());
                               });

@@ -24,14 +24,13 @@
 #include <unistd.h>
 
 #include "PeerClock.h"
+#include "RemoteFlips.h"
 #include "TimeLog.h"
 #include "UhidRemote.h"
 #include "UinputDevice.h"
 
 namespace {
 
-constexpr std::uint8_t oneG = 0x9A;  // the simulated remote's calibration: 0x80 zero, 0x9A one g
-constexpr std::uint8_t twoG = 0xB4;
 constexpr int motionValues = 100;
 
 // The remote and what the flips need to know of the reports it sends.
@@ -39,7 +38,7 @@ class PacedRemote {
  public:
   bool plug() {
     remote_ = std::make_unique<UhidRemote>("Nintendo RVL-CNT-01");
-    remote_->with([](SimWiimote& model) { model.setAccel(oneG, 0x80, 0x80); });
+    remote_->with([](SimWiimote& model) { model.setAccel(flipOneG, 0x80, 0x80); });
     remote_->observeInputReports([this](const WiiReport& report) { noticeReport(report); });
     return remote_->created() && !remote_->waitForHidraw(5000).empty();
   }
@@ -47,13 +46,15 @@ class PacedRemote {
 
   std::int64_t flip(int count, int intervalMs, const std::string& path) {
     TimeLog sent(static_cast<std::size_t>(count));
-    log_ = &sent;
-    reports_ = 0;
+    remote_->with([this, &sent](SimWiimote&) {
+      log_ = &sent;
+      reports_ = 0;
+    });
     std::int64_t start = nowNs();
     for (int index = 0; index < count; ++index) {
       sleepUntilNs(start + static_cast<std::int64_t>(index + 1) * intervalMs * 1000000);
       // Flip k carries code k % 2 + 1: 1 for +2 g, 2 for +1 g (the value before the first).
-      remote_->with([index](SimWiimote& model) { model.setAccel(index % 2 == 0 ? twoG : oneG, 0x80, 0x80); });
+      remote_->with([index](SimWiimote& model) { model.setAccel(index % 2 == 0 ? flipTwoG : flipOneG, 0x80, 0x80); });
     }
     sleepUntilNs(nowNs() + static_cast<std::int64_t>(intervalMs) * 1000000);
     remote_->with([this](SimWiimote&) { log_ = nullptr; });
@@ -70,14 +71,14 @@ class PacedRemote {
     if (!carriesAcceleration) return;
     if (report[3] != lastX_) {
       lastX_ = report[3];
-      log_->add(nowNs(), lastX_ == twoG ? 1 : 2);
+      log_->add(nowNs(), lastX_ == flipTwoG ? 1 : 2);
     }
   }
 
   std::unique_ptr<UhidRemote> remote_;
   TimeLog* log_ = nullptr;
   std::int64_t reports_ = 0;
-  std::uint8_t lastX_ = oneG;
+  std::uint8_t lastX_ = flipOneG;
 };
 
 void sendMotion(UinputDevice& mouse, int count, int rate, const std::string& path) {

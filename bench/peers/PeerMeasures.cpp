@@ -19,13 +19,15 @@ std::vector<Stamp> readTimeLog(const std::string& path) {
 }
 
 // Each arrival belongs to the first send not yet matched, within the next `window`, that
-// carried its code; a send that never arrived is skipped over.
+// carried its code; a send that never arrived is skipped over. An arrival earlier than that
+// send is left over from before the run (a reader's backlog) and is passed over.
 std::vector<std::int64_t> matchLatencies(const std::vector<Stamp>& sent, const std::vector<Stamp>& arrived,
                                          std::size_t window) {
   std::vector<std::int64_t> latencies;
   std::size_t next = 0;
   for (const Stamp& arrival : arrived) {
     for (std::size_t index = next; index < sent.size() && index < next + window; ++index) {
+      if (sent[index].timeNs > arrival.timeNs) break;
       if (sent[index].code == arrival.code) {
         latencies.push_back(arrival.timeNs - sent[index].timeNs);
         next = index + 1;

@@ -130,10 +130,9 @@ class PeerRows {
     }
     const std::vector<std::int64_t>& count = measures_.counts(group);
     if (count.size() != 6) return;
-    const char* kinds[] = {"presses", "releases", "wheel steps"};
+    const char* kinds[] = {"button presses (left, right, middle)", "button releases", "wheel steps (up, down)"};
     for (int kind = 0; kind < 3; ++kind) {
-      printRow({"mouse " + std::string(kinds[kind]) + " delivered of " + std::to_string(count[kind + 3]) +
-                    " sent (left, right, middle): " + name,
+      printRow({"mouse " + std::string(kinds[kind]) + " delivered of " + std::to_string(count[kind + 3]) + " sent: " + name,
                 100.0 * count[kind] / count[kind + 3], 100.0, "%", bound, goal, GoalKind::RatioAtLeast});
     }
   }

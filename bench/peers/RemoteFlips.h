@@ -8,6 +8,10 @@
 #include <string>
 
 constexpr int flipIntervalMs = 50;
+// The remote's X acceleration in its own counts (the simulated remote's calibration has
+// zero at 0x80 and one g at 0x9A): +1 g before the first flip and after each even one.
+constexpr std::uint8_t flipOneG = 0x9A;
+constexpr std::uint8_t flipTwoG = 0xB4;
 
 inline std::string flipCommand(int flips, const std::string& stampsPath) {
   return "flips " + std::to_string(flips) + " " + std::to_string(flipIntervalMs) + " " + stampsPath;

@@ -120,6 +120,9 @@ int main(int argc, char** argv) {
   for (int round = 0; round <= 1; ++round) {  // round 0 warms up
     TimeLog arrivals(static_cast<std::size_t>(flips));
     int last = 2;
+    for (double g = -1; remote.handleEvent(g);) {
+      if (g > 0) last = flipCode(g);  // queued before the run
+    }
     RunCost cost = measureRun(helper, flipCommand(flips, runPath(directory, "reports.sdl", round, "stamps")), flips,
                               [&]() -> std::int64_t {
                                 double g = -1;

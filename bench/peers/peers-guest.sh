@@ -22,8 +22,14 @@ run() {
 run "plain evdev reader" "$peer_bin/peer_evdev" "$helper" "$out" "$events" "$rate" "$rounds" "$clicks" "$click_rate"
 [ -z "$peer_hidapi" ] || run "hidapi" "$peer_hidapi" "$helper" "$out" "$setups" "$flips"
 [ -z "$peer_sdl" ] || run "SDL2" "$peer_sdl" "$helper" "$out" "$setups" "$flips"
-[ -z "$peer_classpath" ] || run "Java: Herdpoint, JInput, the handset" "$java" \
-  -Djava.library.path="$peer_library_path" -cp "$peer_classpath" PeerBench "$helper" "$out" \
-  "$events" "$rate" "$rounds" "$clicks" "$click_rate" "$setups" "$flips"
+if [ -n "$peer_classpath" ]; then
+  # Each Java library in a JVM of its own, so that no other library's threads share it.
+  for rows in HerdpointRows JInputRows; do
+    run "Java: $rows" "$java" -Djava.library.path="$peer_library_path" -cp "$peer_classpath" "$rows" \
+      "$helper" "$out" "$events" "$rate" "$rounds" "$clicks" "$click_rate"
+  done
+  run "Java: HandsetRows" "$java" -Djava.library.path="$peer_library_path" -cp "$peer_classpath" HandsetRows \
+    "$helper" "$out" "$setups" "$flips"
+fi
 "$peer_bin/peer_summary" "$out" <"$out/lines"
 exit $failed
