@@ -16,31 +16,36 @@ class PeerRows {
   explicit PeerRows(const PeerMeasures& measures) : measures_(measures) {}
 
   void mice() {
-    if (!runs({"mouse.herd"})) return;
-    std::string rate = " (" + std::to_string(measures_.sentPerRound("mouse.herd")) + " paced events a round)";
-    for (const char* peer : {"mouse.jinput", "mouse.evdev"}) {
-      if (!runs({peer})) continue;
-      bool jinput = std::string(peer) == "mouse.jinput";
-      const char* name = jinput ? "JInput" : "plain evdev reader";
-      double bound = jinput ? 0.4 : 1.5;
-      std::string goal = "<= " + std::string(jinput ? "0.4x" : "1.5x") + " " + name;
-      printRow({"mouse motion: CPU per delivered event, reading thread: Herdpoint vs " + std::string(name) + rate,
-                measures_.threadCpuUs("mouse.herd"), measures_.threadCpuUs(peer), "us", bound, goal});
-      printRow({"mouse motion: CPU per delivered event, whole process: Herdpoint vs " + std::string(name),
-                measures_.processCpuUs("mouse.herd"), measures_.processCpuUs(peer), "us", bound, goal});
-      printRow({"mouse motion: latency p99, write to arrival: Herdpoint vs " + std::string(name),
-                measures_.latencyUs("mouse.herd", 0.99), measures_.latencyUs(peer, 0.99), "us", 1.0,
-                "no worse than " + std::string(name)});
-      printRow({"mouse motion: latency median: Herdpoint vs " + std::string(name), measures_.latencyUs("mouse.herd", 0.5),
-                measures_.latencyUs(peer, 0.5), "us", -1.0, "(information)"});
+    const Library ours[] = {{"mouse.herd", "Herdpoint"}, {"mouse.session", "MouseSession"}};
+    const Library peers[] = {{"mouse.jinput", "JInput"}, {"mouse.evdev", "plain evdev reader"}};
+    for (const Library& library : ours) {
+      if (!runs({library.group})) continue;
+      std::string rate = " (" + std::to_string(measures_.sentPerRound(library.group)) + " paced events a round)";
+      for (const Library& peer : peers) {
+        if (!runs({peer.group})) continue;
+        bool jinput = peer.group == std::string("mouse.jinput");
+        double bound = jinput ? 0.4 : 1.5;
+        std::string versus = library.name + std::string(" vs ") + peer.name;
+        std::string goal = "<= " + std::string(jinput ? "0.4x " : "1.5x ") + peer.name;
+        printRow({"mouse motion: CPU per delivered event, reading thread: " + versus + rate,
+                  measures_.threadCpuUs(library.group), measures_.threadCpuUs(peer.group), "us", bound, goal});
+        printRow({"mouse motion: CPU per delivered event, whole process: " + versus,
+                  measures_.processCpuUs(library.group), measures_.processCpuUs(peer.group), "us", bound, goal});
+        printRow({"mouse motion: latency p99, write to arrival: " + versus, measures_.latencyUs(library.group, 0.99),
+                  measures_.latencyUs(peer.group, 0.99), "us", 1.0, "no worse than " + std::string(peer.name)});
+        printRow({"mouse motion: latency median: " + versus, measures_.latencyUs(library.group, 0.5),
+                  measures_.latencyUs(peer.group, 0.5), "us", -1.0, "(information)"});
+      }
     }
     delivered("mouse.herd", "Herdpoint", 1.0, "100% delivered");
+    delivered("mouse.session", "MouseSession", 1.0, "100% delivered");
     delivered("mouse.jinput", "JInput (default 32-event queue)", -1.0, "(information)");
     delivered("mouse.evdev", "plain evdev reader", -1.0, "(information)");
   }
 
   void buttons() {
     clicks("clicks.herd", "Herdpoint", 1.0, "100% delivered");
+    clicks("clicks.session", "MouseSession", 1.0, "100% delivered");
     clicks("clicks.jinput", "JInput", -1.0, "(information)");
     clicks("clicks.evdev", "plain evdev reader", -1.0, "(information)");
   }
@@ -73,26 +78,29 @@ class PeerRows {
 
   void remoteReports() {
     if (!runs({"reports.hidapi"})) return;
+    // The CPU goal is judged on the readers that wait for a report (as hidapi's read does), the
+    // latency goal on the non-blocking snapshot polled every 1 ms.
     struct Reader {
       const char* group;
       const char* name;
-      bool goals;
+      bool cpuGoal;
+      bool latencyGoal;
     };
-    for (const Reader& reader : {Reader{"reports.getter", "polling getter x()", true},
-                                 Reader{"reports.snapshot", "non-blocking snapshot", true},
-                                 Reader{"reports.sdl", "SDL sensor updates", false}}) {
+    for (const Reader& reader : {Reader{"reports.getter", "polling getter x()", true, false},
+                                 Reader{"reports.snapshot", "Remote.state() polled every 1 ms", false, true},
+                                 Reader{"reports.await", "Remote.awaitChange()", true, false},
+                                 Reader{"reports.sdl", "SDL sensor updates", false, false}}) {
       if (!runs({reader.group})) continue;
       std::string name = reader.name;
-      double bound = reader.goals ? 1.5 : -1.0;
-      std::string goal = reader.goals ? "<= 1.5x hidapi" : "(information)";
+      double bound = reader.cpuGoal ? 1.5 : -1.0;
+      std::string goal = reader.cpuGoal ? "<= 1.5x hidapi" : "(information)";
       printRow({"remote reports at 100 Hz: CPU per report, reading thread: " + name + " vs hidapi read",
                 measures_.threadCpuUs(reader.group), measures_.threadCpuUs("reports.hidapi"), "us", bound, goal});
       printRow({"remote reports: CPU per report, whole process: " + name + " vs hidapi read",
                 measures_.processCpuUs(reader.group), measures_.processCpuUs("reports.hidapi"), "us", bound, goal});
-      bool snapshot = std::string(reader.group) == "reports.snapshot";
       printRow({"remote reports: latency median, send to readable: " + name + " vs hidapi read",
                 measures_.latencyUs(reader.group, 0.5), measures_.latencyUs("reports.hidapi", 0.5), "us",
-                snapshot ? 1000.0 : -1.0, snapshot ? "within 1 ms of hidapi" : "(information)",
+                reader.latencyGoal ? 1000.0 : -1.0, reader.latencyGoal ? "within 1 ms of hidapi" : "(information)",
                 GoalKind::WithinMargin});
       printRow({"remote reports: latency p99: " + name + " vs hidapi read", measures_.latencyUs(reader.group, 0.99),
                 measures_.latencyUs("reports.hidapi", 0.99), "us", -1.0, "(information)"});
@@ -100,6 +108,11 @@ class PeerRows {
   }
 
  private:
+  struct Library {
+    const char* group;
+    const char* name;
+  };
+
   bool runs(std::initializer_list<const char*> groups) const {
     for (const char* group : groups) {
       if (!measures_.hasRuns(group)) return missing(group);

@@ -24,7 +24,7 @@ run "plain evdev reader" "$peer_bin/peer_evdev" "$helper" "$out" "$events" "$rat
 [ -z "$peer_sdl" ] || run "SDL2" "$peer_sdl" "$helper" "$out" "$setups" "$flips"
 if [ -n "$peer_classpath" ]; then
   # Each Java library in a JVM of its own, so that no other library's threads share it.
-  for rows in HerdpointRows JInputRows; do
+  for rows in HerdpointRows MouseSessionRows JInputRows; do
     run "Java: $rows" "$java" -Djava.library.path="$peer_library_path" -cp "$peer_classpath" "$rows" \
       "$helper" "$out" "$events" "$rate" "$rounds" "$clicks" "$click_rate"
   done
