@@ -103,6 +103,7 @@ public final class HandsetRows {
             }
             PeerRun.printTime("setup.herd", took);
         }
+        PeerRun.printRest("rest.jvm", 2000);
         for (int round = 0; round <= 1; round++) {
             TimeLog arrivals = new TimeLog(flips);
             int[] last = {2};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 namespace {
@@ -20,21 +21,26 @@ std::vector<Stamp> readTimeLog(const std::string& path) {
 
 // Each arrival belongs to the first send not yet matched, within the next `window`, that
 // carried its code; a send that never arrived is skipped over. An arrival earlier than that
-// send is left over from before the run (a reader's backlog) and is passed over.
+// send is left over from before the run (a reader's backlog) and is passed over. Where
+// sends were skipped is told on standard error, to show how the losses fell.
 std::vector<std::int64_t> matchLatencies(const std::vector<Stamp>& sent, const std::vector<Stamp>& arrived,
-                                         std::size_t window) {
+                                         std::size_t window, const std::string& run) {
   std::vector<std::int64_t> latencies;
   std::size_t next = 0;
+  std::string gaps;
   for (const Stamp& arrival : arrived) {
     for (std::size_t index = next; index < sent.size() && index < next + window; ++index) {
       if (sent[index].timeNs > arrival.timeNs) break;
       if (sent[index].code == arrival.code) {
+        if (index > next) gaps += " " + std::to_string(index - next) + " at " + std::to_string(next);
         latencies.push_back(arrival.timeNs - sent[index].timeNs);
         next = index + 1;
         break;
       }
     }
   }
+  if (next < sent.size() && !arrived.empty()) gaps += " " + std::to_string(sent.size() - next) + " at the end";
+  if (!gaps.empty()) std::cerr << "peer_summary: " << run << ": sends not arrived:" << gaps << "\n";
   return latencies;
 }
 
@@ -58,7 +64,8 @@ void PeerMeasures::read(std::istream& lines, const std::string& directory) {
       Run run = {};
       words >> round >> window >> run.sent >> run.delivered >> run.threadNs >> run.processNs >> run.divisor;
       std::string prefix = directory + "/" + group + "." + std::to_string(round) + ".";
-      run.latenciesNs = matchLatencies(readTimeLog(prefix + "stamps"), readTimeLog(prefix + "arrivals"), window);
+      run.latenciesNs = matchLatencies(readTimeLog(prefix + "stamps"), readTimeLog(prefix + "arrivals"), window,
+                                       group + "." + std::to_string(round));
       if (words) runs_[group].push_back(run);
     } else if (kind == "TIME") {
       double ns = 0;

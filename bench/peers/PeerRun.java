@@ -94,6 +94,18 @@ final class PeerRun {
                 + cost.threadNs + " " + cost.processNs + " " + divisor);
     }
 
+    /**
+     * Prints the CPU time a JVM's own threads spend while the reading thread sleeps, as a RUN
+     * line whose unit is one report interval of the remote (10 ms).
+     */
+    static void printRest(String group, long millis) throws InterruptedException {
+        long thread = THREADS.getCurrentThreadCpuTime();
+        long process = SYSTEM.getProcessCpuTime();
+        Thread.sleep(millis);
+        System.out.println("RUN " + group + " 1 1 0 0 " + (THREADS.getCurrentThreadCpuTime() - thread) + " "
+                + (SYSTEM.getProcessCpuTime() - process) + " " + millis / 10);
+    }
+
     static void printTime(String group, long ns) {
         System.out.println("TIME " + group + " " + ns);
     }

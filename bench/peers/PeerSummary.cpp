@@ -105,6 +105,12 @@ class PeerRows {
       printRow({"remote reports: latency p99: " + name + " vs hidapi read", measures_.latencyUs(reader.group, 0.99),
                 measures_.latencyUs("reports.hidapi", 0.99), "us", -1.0, "(information)"});
     }
+    if (measures_.hasRuns("rest.jvm")) {
+      printRow({"remote reports: a JVM at rest (its own threads, the reader asleep), whole process, per 10 ms "
+                "vs hidapi read per report",
+                measures_.processCpuUs("rest.jvm"), measures_.processCpuUs("reports.hidapi"), "us", -1.0,
+                "(information)"});
+    }
   }
 
  private:
