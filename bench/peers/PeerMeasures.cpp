@@ -53,19 +53,22 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-void PeerMeasures::read(std::istream& lines, const std::string& directory) {
+void PeerMeasures::read(std::istream& lines, const std::string& firstDirectory) {
+  std::string directory = firstDirectory;
   for (std::string line; std::getline(lines, line);) {
     std::istringstream words(line);
     std::string kind, group;
     words >> kind >> group;
-    if (kind == "RUN") {
+    if (kind == "PASS") {
+      directory = group;
+    } else if (kind == "RUN") {
       int round = 0;
       std::size_t window = 0;
       Run run = {};
       words >> round >> window >> run.sent >> run.delivered >> run.threadNs >> run.processNs >> run.divisor;
       std::string prefix = directory + "/" + group + "." + std::to_string(round) + ".";
       run.latenciesNs = matchLatencies(readTimeLog(prefix + "stamps"), readTimeLog(prefix + "arrivals"), window,
-                                       group + "." + std::to_string(round));
+                                       prefix + "*");
       if (words) runs_[group].push_back(run);
     } else if (kind == "TIME") {
       double ns = 0;

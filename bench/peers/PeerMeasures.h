@@ -12,7 +12,8 @@
 
 class PeerMeasures {
  public:
-  // Lines of any other kind are passed over.
+  // The time logs of the runs are in directory, or in DIR from a line "PASS DIR" on. Lines
+  // of any other kind are passed over.
   void read(std::istream& lines, const std::string& directory);
 
   bool hasRuns(const std::string& group) const { return runs_.count(group) != 0; }
