@@ -93,6 +93,8 @@ public final class HandsetRows {
         int setUpRounds = Integer.parseInt(args[2]);
         int flips = Integer.parseInt(args[3]);
         PeerRun runs = new PeerRun(new PeerHelper(args[0]), args[1]);
+        // Loads the native library first, as the peers' programs have theirs loaded at start.
+        Handset.a();
         for (int round = 0; round < setUpRounds; round++) {
             if (round > 0) {
                 Handset.disconnect();

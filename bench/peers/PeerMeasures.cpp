@@ -74,8 +74,16 @@ void PeerMeasures::read(std::istream& lines, const std::string& firstDirectory) 
       double ns = 0;
       if (words >> ns) times_[group].push_back(ns / 1e6);
     } else if (kind == "COUNT") {
+      // Summed over the passes.
       std::vector<std::int64_t>& count = counts_[group];
-      for (std::int64_t value; words >> value;) count.push_back(value);
+      std::size_t index = 0;
+      for (std::int64_t value; words >> value; ++index) {
+        if (index < count.size()) {
+          count[index] += value;
+        } else {
+          count.push_back(value);
+        }
+      }
     }
   }
 }

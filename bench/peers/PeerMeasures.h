@@ -31,7 +31,7 @@ class PeerMeasures {
   std::int64_t sentPerRound(const std::string& group) const;
   // Median of the TIME lines of a group, in ms.
   double timeMs(const std::string& group) const;
-  // COUNT: presses, releases, wheel steps delivered, then the same sent.
+  // COUNT: presses, releases, wheel steps delivered, then the same sent, over all passes.
   const std::vector<std::int64_t>& counts(const std::string& group) const { return counts_.at(group); }
 
  private:
