@@ -1,5 +1,6 @@
-// Reports through the HID link over hidraw. A read takes a report that is waiting at once,
-// or stays pending until a wait polls the device for at most its time-out; a write sends
+// Reports through the HID link over hidraw. A read stays pending until a wait polls the
+// device for at most its time-out and takes the report (at once when one is waiting): poll
+// and read are the two system calls a report costs, the least a reader pays. A write sends
 // the report at the length the device's descriptor gives its ID and counts only when the
 // kernel takes it whole.
 #include <cerrno>
@@ -52,7 +53,7 @@ BOOL WriteFile(HANDLE deviceHandle, const void* buffer, DWORD length, DWORD* wri
   return TRUE;
 }
 
-BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
+BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD*, OVERLAPPED* overlapped) {
   HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
   if (device == nullptr) return FALSE;
   signal(overlapped->hEvent, false);
@@ -61,9 +62,7 @@ BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD* read, OVER
   device->readLength = length;
   device->readOverlapped = overlapped;
   overlapped->Internal = STATUS_PENDING;
-  if (!completeHidrawRead(*device)) return FALSE;
-  if (read != nullptr) *read = overlapped->InternalHigh;
-  return TRUE;
+  return FALSE;
 }
 
 // Only a read can signal an event later, so a wait without one lasts its whole time-out,
