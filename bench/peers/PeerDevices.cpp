@@ -15,7 +15,7 @@
 //   plug-remote             -> "plugged NS", the CLOCK_MONOTONIC time just before creation
 //   quit                    everything goes away, the program ends
 // Times are CLOCK_MONOTONIC in ns; a TimeLog file holds (time, code) pairs.
-#include <atomic>
+#include <algorithm>
 #include <iostream>
 #include <linux/input.h>
 #include <memory>
@@ -81,11 +81,28 @@ class PacedRemote {
   std::uint8_t lastX_ = flipOneG;
 };
 
+// The times of frames at a steady rate. After a stall (the emulated machine's host thread
+// busy elsewhere) it makes up for at most 1 ms, so that the rate never turns into a burst
+// that would overflow the kernel's buffer of a reader that stalled as well.
+class Pace {
+ public:
+  explicit Pace(int rate) : intervalNs_(1000000000 / rate), dueNs_(nowNs()) {}
+  void awaitNext() {
+    sleepUntilNs(dueNs_);
+    dueNs_ = std::max(dueNs_ + intervalNs_, nowNs() - catchUpNs);
+  }
+
+ private:
+  static constexpr std::int64_t catchUpNs = 1000000;
+  std::int64_t intervalNs_;
+  std::int64_t dueNs_;
+};
+
 void sendMotion(UinputDevice& mouse, int count, int rate, const std::string& path) {
   TimeLog sent(static_cast<std::size_t>(count));
-  std::int64_t start = nowNs();
+  Pace pace(rate);
   for (int index = 0; index < count; ++index) {
-    sleepUntilNs(start + static_cast<std::int64_t>(index) * 1000000000 / rate);
+    pace.awaitNext();
     int value = index % motionValues + 1;
     sent.add(nowNs(), value);
     mouse.send({{EV_REL, REL_X, value}});
@@ -97,11 +114,10 @@ void sendClicks(UinputDevice& mouse, int rounds, int rate) {
   const InputChange frames[] = {
       {EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}, {EV_KEY, BTN_RIGHT, 1}, {EV_KEY, BTN_RIGHT, 0},
       {EV_KEY, BTN_MIDDLE, 1}, {EV_KEY, BTN_MIDDLE, 0}, {EV_REL, REL_WHEEL, 1}, {EV_REL, REL_WHEEL, -1}};
-  std::int64_t start = nowNs();
-  int index = 0;
+  Pace pace(rate);
   for (int round = 0; round < rounds; ++round) {
     for (const InputChange& frame : frames) {
-      sleepUntilNs(start + static_cast<std::int64_t>(index++) * 1000000000 / rate);
+      pace.awaitNext();
       mouse.send({frame});
     }
   }
