@@ -123,6 +123,11 @@ std::vector<SentReport> UhidRemote::sentReports() {
   return sent_;
 }
 
+void UhidRemote::observeInputReports(std::function<void(const WiiReport&)> observer) {
+  std::lock_guard<std::mutex> hold(lock_);
+  observer_ = std::move(observer);
+}
+
 std::vector<SentReport> UhidRemote::misfitReports() {
   std::lock_guard<std::mutex> hold(lock_);
   return misfits_;
@@ -204,5 +209,6 @@ void UhidRemote::sendDueReports() {
     event.u.input2.size = static_cast<__u16>(length == 0 ? report.size() : length);
     std::memcpy(event.u.input2.data, report.data(), event.u.input2.size);
     writeEvent(fd_, event);
+    if (observer_) observer_(report);
   }
 }

@@ -54,6 +54,9 @@ class UhidRemote {
   std::vector<SentReport> sentReports();
   std::vector<SentReport> misfitReports();
   bool opened() const { return opened_; }
+  // Called with each input report right after it went to the kernel, on the remote's thread
+  // and under the model's lock (so with() is not to be called from it).
+  void observeInputReports(std::function<void(const WiiReport&)> observer);
 
  private:
   void serve();
@@ -66,6 +69,7 @@ class UhidRemote {
   SimWiimote model_;
   std::vector<SentReport> sent_;
   std::vector<SentReport> misfits_;
+  std::function<void(const WiiReport&)> observer_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> opened_{false};
   std::thread thread_;
