@@ -2,6 +2,7 @@
 
 find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
 set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Java build helpers")
+include(${CMAKE_CURRENT_LIST_DIR}/HerdRelease.cmake)
 
 # herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [DEPENDS <targets or files>]
 #                   [RELEASE <version>] [DOCLINT])
