@@ -204,6 +204,31 @@ class BundledLibraryTest {
         assertFalse(granted.output.contains("WARNING"), granted.output);
     }
 
+    @Test
+    void namesTheModuleToGrantNativeAccessToOnTheModulePath() throws Exception {
+        assumeTrue(Runtime.version().feature() >= 22, "Java " + Runtime.version().feature() + " knows no native access");
+        Probe probe = new Probe(JAR);
+        List<String> command = new ArrayList<>(Arrays.asList(
+                Paths.get(System.getProperty("java.home"), "bin", "java").toString(), "-Dherd.debug=true",
+                "-Djava.library.path=" + probe.libraryPath, "-Djava.io.tmpdir=" + probe.tmpdir,
+                "--module-path", JAR + File.pathSeparator + System.getProperty("herd.probeModule")));
+        List<String> module = Arrays.asList("-m", "herd.input.probe/herd.input.probe.ModuleProbe", "bundled");
+        List<String> granted = new ArrayList<>(command);
+        granted.add("--enable-native-access=herd.input");
+        command.addAll(module);
+        granted.addAll(module);
+
+        Result deniedRun = Result.of(new ProcessBuilder(command).redirectErrorStream(true).start());
+        Result grantedRun = Result.of(new ProcessBuilder(granted).redirectErrorStream(true).start());
+
+        assertTrue(deniedRun.output.contains("herd: native access is not enabled for module herd.input: this JVM warns"
+                + " when the libraries load, and a later Java release will refuse to load them. Start java with"
+                + " --enable-native-access=herd.input\n"), deniedRun.output);
+        assertEquals(0, grantedRun.exitCode, grantedRun.output);
+        assertFalse(grantedRun.output.contains("native access"), grantedRun.output);
+        assertFalse(grantedRun.output.contains("WARNING"), grantedRun.output);
+    }
+
     /** A probe JVM's command: a class path, an empty library path, a temporary directory and home of its own. */
     private final class Probe {
         final Path tmpdir;
