@@ -53,6 +53,15 @@ class JarLayoutTest {
     }
 
     @Test
+    void withoutHerdpointOnTheClassPathTheMiceSayWhatIsMissing() throws Exception {
+        List<String> output = run(VIRTUAL_DIR, "--module-path", JAR + File.pathSeparator + PROBE_MODULE,
+                "-m", "herd.input.probe/herd.input.probe.ModuleProbe", "without-herdpoint");
+
+        assertEquals(Arrays.asList("module herd.input",
+                "the class Herdpoint is not on the class path: add herdpoint.jar to it"), output);
+    }
+
+    @Test
     void theJarAloneOnTheClassPathStillReachesHerdpoint() throws Exception {
         List<String> output = run(VIRTUAL_DIR,
                 "-cp", JAR + File.pathSeparator + VIRTUAL_JAR + File.pathSeparator + TEST_CLASSES, "ClassPathProbe");

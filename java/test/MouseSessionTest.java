@@ -154,6 +154,31 @@ class MouseSessionTest {
     }
 
     @Test
+    void closingWakesACallerWaitingForAnEvent() throws Exception {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+        BlockingQueue<Throwable> ended = new LinkedBlockingQueue<>();
+        Thread waiter = new Thread(() -> {
+            try {
+                session.take();
+                ended.add(new AssertionError("took an event"));
+            } catch (Throwable e) {
+                ended.add(e);
+            }
+        });
+        waiter.start();
+        while (waiter.getState() != Thread.State.WAITING) {
+            Thread.sleep(1);
+        }
+
+        session.close();
+
+        Throwable end = ended.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        assertTrue(end instanceof IllegalStateException, String.valueOf(end));
+        waiter.join();
+    }
+
+    @Test
     void herdpointInitialisedByOtherCodeIsReportedAndLeftAlone() {
         VirtualDevices.addMouse("only");
         assertEquals(1, Herdpoint.Init());

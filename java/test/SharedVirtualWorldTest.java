@@ -6,6 +6,7 @@ import gesture.Handset;
 import gesture.Handset2;
 import gesture.VirtualDevices;
 
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
@@ -99,10 +100,12 @@ class SharedVirtualWorldTest {
         AtomicBoolean stop = new AtomicBoolean();
         AtomicReference<Throwable> failure = new AtomicReference<>();
         AtomicInteger events = new AtomicInteger();
+        CountDownLatch capturing = new CountDownLatch(1);
         // Init, PollEvent and Quit on one thread, as Herdpoint requires.
         Thread capture = new Thread(() -> {
             try {
                 assertEquals(2, Herdpoint.Init());
+                capturing.countDown();
                 HerdpointEvent event = new HerdpointEvent();
                 while (!stop.get()) {
                     if (Herdpoint.PollEvent(event)) {
@@ -115,10 +118,12 @@ class SharedVirtualWorldTest {
             } catch (Throwable e) {
                 failure.compareAndSet(null, e);
             } finally {
+                capturing.countDown();
                 Herdpoint.Quit();
             }
         }, "capture");
         capture.start();
+        capturing.await();
         try {
             for (int round = 0; round < 20 * ROUNDS; round++) {
                 VirtualDevices.moveMouse(round % 2, 1, 0);

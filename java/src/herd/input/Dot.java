@@ -34,8 +34,8 @@ public final class Dot {
     }
 
     /**
-     * The vertical position, in the same unit as {@link #x()} (the camera's height is 0.75 of
-     * its width, but it reports up to 1023 on both axes).
+     * The vertical position as a fraction of the camera's height (768); the camera reports up
+     * to 1023 on both axes, so it may exceed 1.
      *
      * @return 0.0 (top) to about 1.33; 0.0 when the dot is not seen
      */

@@ -19,9 +19,11 @@ final class FirstHandset implements HandsetNatives {
 
     @Override
     public int buttons() {
-        return Button.A.bitIf(Handset.a()) | Button.B.bitIf(Handset.b()) | Button.ONE.bitIf(Handset.one())
-                | Button.TWO.bitIf(Handset.two()) | Button.PLUS.bitIf(Handset.plus()) | Button.MINUS.bitIf(Handset.minus())
-                | Button.HOME.bitIf(Handset.home()) | Button.UP.bitIf(Handset.up()) | Button.DOWN.bitIf(Handset.down())
-                | Button.LEFT.bitIf(Handset.left()) | Button.RIGHT.bitIf(Handset.right());
+        return Button.A.bitIf(Handset.a()) | Button.B.bitIf(Handset.b())
+                | Button.ONE.bitIf(Handset.one()) | Button.TWO.bitIf(Handset.two())
+                | Button.PLUS.bitIf(Handset.plus()) | Button.MINUS.bitIf(Handset.minus())
+                | Button.HOME.bitIf(Handset.home()) | Button.UP.bitIf(Handset.up())
+                | Button.DOWN.bitIf(Handset.down()) | Button.LEFT.bitIf(Handset.left())
+                | Button.RIGHT.bitIf(Handset.right());
     }
 }

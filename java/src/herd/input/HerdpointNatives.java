@@ -14,29 +14,44 @@ final class HerdpointNatives {
     private static final MethodHandle QUIT;
     private static final MethodHandle DEVICE_NAME;
     private static final MethodHandle POLL_EVENT;
+    /** Why the class cannot be used, or null when it can. */
+    private static final String UNAVAILABLE;
 
     static {
-        Class<?> natives;
+        MethodHandle[] found = new MethodHandle[4];
+        String unavailable = null;
         try {
-            natives = Class.forName("Herdpoint", true, HerdpointNatives.class.getClassLoader());
+            // Initialised on the first call only, which loads the native library.
+            Class<?> natives = Class.forName("Herdpoint", false, HerdpointNatives.class.getClassLoader());
+            MethodHandles.Lookup lookup = MethodHandles.publicLookup();
+            found[0] = lookup.findStatic(natives, "Init", MethodType.methodType(int.class));
+            found[1] = lookup.findStatic(natives, "Quit", MethodType.methodType(void.class));
+            found[2] = lookup.findStatic(natives, "DeviceName", MethodType.methodType(String.class, int.class));
+            found[3] = lookup.findStatic(natives, "PollEvent", MethodType.methodType(boolean.class, Object.class));
         } catch (ClassNotFoundException e) {
-            throw new IllegalStateException("the class Herdpoint is not on the class path (herdpoint.jar)", e);
-        }
-        MethodHandles.Lookup lookup = MethodHandles.publicLookup();
-        try {
-            INIT = lookup.findStatic(natives, "Init", MethodType.methodType(int.class));
-            QUIT = lookup.findStatic(natives, "Quit", MethodType.methodType(void.class));
-            DEVICE_NAME = lookup.findStatic(natives, "DeviceName", MethodType.methodType(String.class, int.class));
-            POLL_EVENT = lookup.findStatic(natives, "PollEvent", MethodType.methodType(boolean.class, Object.class));
+            unavailable = "the class Herdpoint is not on the class path: add herdpoint.jar to it";
         } catch (NoSuchMethodException | IllegalAccessException e) {
-            throw new IllegalStateException("the class Herdpoint on the class path is not herdbridge's", e);
+            unavailable = "the class Herdpoint on the class path is not herdbridge's: " + e;
         }
+        INIT = found[0];
+        QUIT = found[1];
+        DEVICE_NAME = found[2];
+        POLL_EVENT = found[3];
+        UNAVAILABLE = unavailable;
     }
 
     private HerdpointNatives() {
     }
 
+    /**
+     * Calls {@code Herdpoint.Init()}.
+     *
+     * @throws IllegalStateException when the class cannot be found or is not the right one
+     */
     static int init() {
+        if (UNAVAILABLE != null) {
+            throw new IllegalStateException(UNAVAILABLE);
+        }
         try {
             return (int) INIT.invokeExact();
         } catch (Throwable e) {

@@ -50,6 +50,9 @@ public final class MouseSession implements AutoCloseable {
     private static final long COLLECT_INTERVAL_NANOS = TimeUnit.MILLISECONDS.toNanos(2);
 
     private static final AtomicBoolean OPEN = new AtomicBoolean();
+    /** Put into the queue by close, so that a caller waiting in take or poll wakes. */
+    private static final MouseEvent CLOSED_MARK =
+            new MouseEvent(MouseEventType.UNPLUGGED, new Mouse(-1, "closed"), 0, 0, 0, 0, 0L);
 
     private final BlockingQueue<MouseEvent> queue = new ArrayBlockingQueue<>(QUEUE_CAPACITY);
     private final CopyOnWriteArrayList<MouseListener> listeners = new CopyOnWriteArrayList<>();
@@ -117,7 +120,7 @@ public final class MouseSession implements AutoCloseable {
      */
     public Optional<MouseEvent> poll() {
         checkOpen();
-        return Optional.ofNullable(queue.poll());
+        return Optional.ofNullable(unlessClosed(queue.poll()));
     }
 
     /**
@@ -127,24 +130,25 @@ public final class MouseSession implements AutoCloseable {
      * @param unit the unit of {@code timeout}
      * @return the event; empty when none came in time
      * @throws InterruptedException when the waiting thread is interrupted
-     * @throws IllegalStateException after {@link #close()}
+     * @throws IllegalStateException after {@link #close()}, also when the session is closed
+     *         while waiting
      */
     public Optional<MouseEvent> poll(long timeout, TimeUnit unit) throws InterruptedException {
         checkOpen();
-        return Optional.ofNullable(queue.poll(timeout, unit));
+        return Optional.ofNullable(unlessClosed(queue.poll(timeout, unit)));
     }
 
     /**
      * Takes the oldest queued event, waiting for one as long as it takes.
      *
      * @return the event
-     * @throws InterruptedException when the waiting thread is interrupted, for example to
-     *         stop waiting when the session is closed
-     * @throws IllegalStateException after {@link #close()}
+     * @throws InterruptedException when the waiting thread is interrupted
+     * @throws IllegalStateException after {@link #close()}, also when the session is closed
+     *         while waiting
      */
     public MouseEvent take() throws InterruptedException {
         checkOpen();
-        return queue.take();
+        return unlessClosed(queue.take());
     }
 
     /**
@@ -169,9 +173,10 @@ public final class MouseSession implements AutoCloseable {
     }
 
     /**
-     * Stops collecting and releases the mice; queued events are dropped. Returns once the
-     * capture has ended, except when called by a listener: then it ends once the listener
-     * returns. Closing again does nothing. A new session may be opened afterwards.
+     * Stops collecting and releases the mice; queued events are dropped, and callers waiting
+     * for one get an {@link IllegalStateException}. Returns once the capture has ended, except
+     * when called by a listener: then it ends once the listener returns. Closing again does
+     * nothing. A new session may be opened afterwards.
      */
     @Override
     public void close() {
@@ -185,12 +190,23 @@ public final class MouseSession implements AutoCloseable {
             Threads.joinUninterruptibly(collector);
         }
         queue.clear();
+        queue.offer(CLOSED_MARK);
     }
 
     private void checkOpen() {
         if (closed) {
             throw new IllegalStateException("the mouse session is closed");
         }
+    }
+
+    /** The event taken from the queue; throws when it is the mark of a closed session. */
+    private MouseEvent unlessClosed(MouseEvent taken) {
+        if (taken == CLOSED_MARK) {
+            // Left for any other waiting caller.
+            queue.offer(CLOSED_MARK);
+            checkOpen();
+        }
+        return taken;
     }
 
     private void awaitListing() {

@@ -19,9 +19,11 @@ final class SecondHandset implements HandsetNatives {
 
     @Override
     public int buttons() {
-        return Button.A.bitIf(Handset2.a()) | Button.B.bitIf(Handset2.b()) | Button.ONE.bitIf(Handset2.one())
-                | Button.TWO.bitIf(Handset2.two()) | Button.PLUS.bitIf(Handset2.plus()) | Button.MINUS.bitIf(Handset2.minus())
-                | Button.HOME.bitIf(Handset2.home()) | Button.UP.bitIf(Handset2.up()) | Button.DOWN.bitIf(Handset2.down())
-                | Button.LEFT.bitIf(Handset2.left()) | Button.RIGHT.bitIf(Handset2.right());
+        return Button.A.bitIf(Handset2.a()) | Button.B.bitIf(Handset2.b())
+                | Button.ONE.bitIf(Handset2.one()) | Button.TWO.bitIf(Handset2.two())
+                | Button.PLUS.bitIf(Handset2.plus()) | Button.MINUS.bitIf(Handset2.minus())
+                | Button.HOME.bitIf(Handset2.home()) | Button.UP.bitIf(Handset2.up())
+                | Button.DOWN.bitIf(Handset2.down()) | Button.LEFT.bitIf(Handset2.left())
+                | Button.RIGHT.bitIf(Handset2.right());
     }
 }

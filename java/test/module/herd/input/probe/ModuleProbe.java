@@ -15,7 +15,8 @@ import java.util.concurrent.TimeUnit;
 /**
  * Run by JarLayoutTest as a named module with herd-input.jar on the module path. With the
  * argument "virtual" it drives a virtual remote and mouse and prints what the API saw; with
- * "bundled" it only opens the remote through the natives that the jar carries.
+ * "bundled" it only opens the remote through the natives that the jar carries; with
+ * "without-herdpoint" it opens a mouse session without herdpoint.jar on the class path.
  */
 public final class ModuleProbe {
     private ModuleProbe() {
@@ -25,6 +26,14 @@ public final class ModuleProbe {
         System.out.println("module " + Remote.class.getModule().getName());
         if (args[0].equals("bundled")) {
             System.out.println("remote " + Remote.open(RemoteSlot.FIRST).isPresent());
+            return;
+        }
+        if (args[0].equals("without-herdpoint")) {
+            try {
+                MouseSession.open();
+            } catch (IllegalStateException expected) {
+                System.out.println(expected.getMessage());
+            }
             return;
         }
         VirtualDevices.reset();
