@@ -49,13 +49,15 @@ function(herd_test_jvms result)
 endfunction()
 
 # herd_add_junit_tests(CLASSES <target of herd_compile_java> TESTS <test classes>
-#                      CLASSPATH <entries> LIBRARY_PATH <directory> [PROPERTIES <name=value>...])
+#                      CLASSPATH <entries> LIBRARY_PATH <directory> [PROPERTIES <name=value>...]
+#                      [HOST_ONLY])
 # One CTest test per test class and JVM of herd_test_jvms (java.<class> on the build's JDK,
 # java25.<class> on Java 25), each in a JVM of its own started with -Xcheck:jni, so every
 # class begins with freshly loaded libraries. A test fails on any warning of -Xcheck:jni or
-# about native access.
+# about native access. HOST_ONLY labels the tests "host-only": they check files and metadata,
+# not devices, so the kernel tests leave them out of the JUnit suite they run in the machine.
 function(herd_add_junit_tests)
-  cmake_parse_arguments(ARG "" "CLASSES;LIBRARY_PATH" "TESTS;CLASSPATH;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "HOST_ONLY" "CLASSES;LIBRARY_PATH" "TESTS;CLASSPATH;PROPERTIES" ${ARGN})
   if(NOT EXISTS "${JUNIT_CONSOLE_JAR}")
     message(FATAL_ERROR "JUnit 5 console launcher not found: install junit5 or set JUNIT_CONSOLE_JAR")
   endif()
@@ -77,6 +79,9 @@ function(herd_add_junit_tests)
           -DLIBRARY_PATH=${ARG_LIBRARY_PATH} -DTEST_CLASS=${test_class} -DPROPERTIES=${properties}
           -P ${HERD_JAVA_CMAKE_DIR}/RunJUnit.cmake)
       set_tests_properties(${prefix}.${test_class} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: [^\n]* is not installed")
+      if(ARG_HOST_ONLY)
+        set_tests_properties(${prefix}.${test_class} PROPERTIES LABELS host-only)
+      endif()
     endforeach()
   endforeach()
 endfunction()
