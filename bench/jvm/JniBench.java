@@ -3,7 +3,7 @@ import gesture.VirtualDevices;
 
 import herd.input.Button;
 import herd.input.Dot;
-import herd.input.Remote;
+import herd.input.WiiRemote;
 import herd.input.RemoteSlot;
 import herd.input.RemoteState;
 
@@ -15,7 +15,7 @@ import java.util.Locale;
 /**
  * The JVM half of the benchmark table: each handset getter that reads no input against an
  * empty native of the same signature, and {@code PollEvent} with a queued event against the
- * JNI work it must do for one event; a whole frame's read of a {@link Remote}'s snapshot against
+ * JNI work it must do for one event; a whole frame's read of a {@link WiiRemote}'s snapshot against
  * one empty native call. All run in one JVM over the virtual-devices flavour;
  * each round times ours and its floor back to back, after warm-up rounds, and the table gives
  * the median of the rounds. Prints one ROW line per path.
@@ -32,7 +32,7 @@ public final class JniBench {
     private static final HerdpointEvent EVENT = new HerdpointEvent();
     private static final Button[] BUTTONS = Button.values();
     /** The second remote, read by its own thread, for the snapshot path. */
-    private static Remote secondRemote;
+    private static WiiRemote secondRemote;
 
     private JniBench() {
     }
@@ -108,7 +108,8 @@ public final class JniBench {
         if (!Handset.init() || Float.isNaN(Handset.x()) || Herdpoint.Init() != 1) {
             throw new IllegalStateException("the virtual devices did not start");
         }
-        secondRemote = Remote.open(RemoteSlot.SECOND).orElseThrow(() -> new IllegalStateException("no second remote"));
+        secondRemote = WiiRemote.open(RemoteSlot.SECOND)
+                .orElseThrow(() -> new IllegalStateException("no second remote"));
     }
 
     private static List<Path> paths() {
@@ -134,7 +135,7 @@ public final class JniBench {
         paths.add(new Path("Handset.ir2s()", JniBench::ir2s, JniBench::emptyInt, GETTER_CALLS, 1.5, getterGoal));
         paths.add(new Path("Herdpoint.PollEvent() with a queued event", JniBench::pollEvents, JniBench::fillEvents,
                 POLL_CALLS, 1.3, "<= 1.3x the JNI work for one event"));
-        paths.add(new Path("Remote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes)",
+        paths.add(new Path("WiiRemote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes)",
                 JniBench::readFrames, JniBench::emptyFloat, GETTER_CALLS, 1.5,
                 "<= 1.5x one empty native, as for one getter"));
         return paths;

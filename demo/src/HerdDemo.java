@@ -3,7 +3,7 @@ import herd.input.Mouse;
 import herd.input.MouseEvent;
 import herd.input.MouseEventType;
 import herd.input.MouseSession;
-import herd.input.Remote;
+import herd.input.WiiRemote;
 import herd.input.RemoteSlot;
 import herd.input.RemoteState;
 
@@ -103,7 +103,7 @@ public final class HerdDemo {
             script = new VirtualScript(FRAME_SECONDS);
             script.setUp();
         }
-        Optional<Remote> remote = Remote.open(RemoteSlot.FIRST);
+        Optional<WiiRemote> remote = WiiRemote.open(RemoteSlot.FIRST);
         Optional<MouseSession> mice = MouseSession.open();
         try {
             if (!remote.isPresent() && !mice.isPresent()) {
@@ -116,12 +116,12 @@ public final class HerdDemo {
             out.println("Picture: " + png.getAbsolutePath());
             return 0;
         } finally {
-            remote.ifPresent(Remote::close);
+            remote.ifPresent(WiiRemote::close);
             mice.ifPresent(MouseSession::close);
         }
     }
 
-    private DemoRecording record(PrintStream out, boolean terminal, VirtualScript script, Optional<Remote> remote,
+    private DemoRecording record(PrintStream out, boolean terminal, VirtualScript script, Optional<WiiRemote> remote,
             Optional<MouseSession> mice) throws InterruptedException {
         DemoRecording recording = new DemoRecording();
         out.println(virtual ? "Running on the virtual devices (no real ones needed)." : "Running on the real devices.");

@@ -1,13 +1,13 @@
 package herd.input;
 
 /**
- * Told by a {@link Remote} when one of its buttons is pressed or released.
+ * Told by a {@link WiiRemote} when one of its buttons is pressed or released.
  */
 @FunctionalInterface
 public interface ButtonListener {
     /**
      * Called on the remote's reader thread for each button whose state changed from one
-     * reading to the next, after the new state was published through {@link Remote#state()}.
+     * reading to the next, after the new state was published through {@link WiiRemote#state()}.
      * Keep it short: the remote is not read while a listener runs.
      *
      * @param button the button

@@ -2,7 +2,7 @@ package herd.input;
 
 /**
  * The native methods of {@link gesture.Handset} or {@link gesture.Handset2}, so that one
- * {@link Remote} serves either. The classes load their library on first use only.
+ * {@link WiiRemote} serves either. The classes load their library on first use only.
  */
 interface HandsetNatives {
     boolean init();

@@ -62,7 +62,6 @@ public final class MouseSession implements AutoCloseable {
     private volatile List<Mouse> mice = Collections.emptyList();
     private volatile RuntimeException initFailure;
     private volatile Error initError;
-    private volatile boolean closing;
     private volatile boolean closed;
 
     private MouseSession() {
@@ -184,7 +183,6 @@ public final class MouseSession implements AutoCloseable {
             return;
         }
         closed = true;
-        closing = true;
         LockSupport.unpark(collector);
         if (Thread.currentThread() != collector) {
             Threads.joinUninterruptibly(collector);
@@ -225,8 +223,8 @@ public final class MouseSession implements AutoCloseable {
         }
         try {
             RawMouseEvent raw = new RawMouseEvent();
-            while (!closing) {
-                while (!closing && HerdpointNatives.pollEvent(raw)) {
+            while (!closed) {
+                while (!closed && HerdpointNatives.pollEvent(raw)) {
                     MouseEvent event = toEvent(raw);
                     if (event != null) {
                         deliver(event);

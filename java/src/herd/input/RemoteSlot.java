@@ -1,7 +1,7 @@
 package herd.input;
 
 /**
- * Which Wii Remote a {@link Remote} drives: the first or the second one the system lists.
+ * Which Wii Remote a {@link WiiRemote} drives: the first or the second one the system lists.
  */
 public enum RemoteSlot {
     /** The first Wii Remote, through {@link gesture.Handset}. */

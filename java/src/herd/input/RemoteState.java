@@ -6,7 +6,7 @@ import java.util.Locale;
 import java.util.Set;
 
 /**
- * What a Wii Remote reported, as its {@link Remote} last read it: an immutable value.
+ * What a Wii Remote reported, as its {@link WiiRemote} last read it: an immutable value.
  *
  * <p>The buttons come from the latest report. The remote's library reads one report per call
  * of its acceleration and first-dot getters, so the reader takes them in turn, one report

@@ -1,7 +1,7 @@
 /**
  * Wii Remotes and every mouse separately, for Java code in any package or module.
  *
- * <p>{@link herd.input.Remote} reads a Wii Remote on a thread of its own and hands out
+ * <p>{@link herd.input.WiiRemote} reads a Wii Remote on a thread of its own and hands out
  * immutable {@link herd.input.RemoteState} readings without ever blocking;
  * {@link herd.input.MouseSession} collects the events of every mouse, each tagged with its
  * {@link herd.input.Mouse}, for polling, waiting or listening. Both are built on the native

@@ -5,7 +5,7 @@ import gesture.VirtualDevices;
 import herd.input.Button;
 import herd.input.MouseEvent;
 import herd.input.MouseSession;
-import herd.input.Remote;
+import herd.input.WiiRemote;
 import herd.input.RemoteSlot;
 import herd.input.RemoteState;
 
@@ -23,9 +23,9 @@ public final class ModuleProbe {
     }
 
     public static void main(String[] args) throws InterruptedException {
-        System.out.println("module " + Remote.class.getModule().getName());
+        System.out.println("module " + WiiRemote.class.getModule().getName());
         if (args[0].equals("bundled")) {
-            System.out.println("remote " + Remote.open(RemoteSlot.FIRST).isPresent());
+            System.out.println("remote " + WiiRemote.open(RemoteSlot.FIRST).isPresent());
             return;
         }
         if (args[0].equals("without-herdpoint")) {
@@ -39,7 +39,7 @@ public final class ModuleProbe {
         VirtualDevices.reset();
         VirtualDevices.addRemote(false);
         VirtualDevices.addMouse("Souris optique \u00e9");
-        try (Remote remote = Remote.open(RemoteSlot.FIRST).get()) {
+        try (WiiRemote remote = WiiRemote.open(RemoteSlot.FIRST).get()) {
             VirtualDevices.setButtons(0, VirtualDevices.BUTTON_A);
             RemoteState state = remote.state();
             for (int i = 0; i < 1000 && !state.pressed(Button.A); i++) {

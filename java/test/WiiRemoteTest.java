@@ -11,7 +11,7 @@ import gesture.VirtualDevices;
 
 import herd.input.Button;
 import herd.input.Dot;
-import herd.input.Remote;
+import herd.input.WiiRemote;
 import herd.input.RemoteSlot;
 import herd.input.RemoteState;
 
@@ -30,11 +30,11 @@ import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /**
- * herd.input.Remote over simulated remotes: its reader thread, its snapshots, listeners,
+ * herd.input.WiiRemote over simulated remotes: its reader thread, its snapshots, listeners,
  * rumble and the misuse it refuses. Every test ends with every remote closed and every
  * handle released.
  */
-class RemoteTest {
+class WiiRemoteTest {
     /** How long a test waits for the reader thread at most before it counts as stuck. */
     private static final long PATIENCE_MS = 20_000;
     private static final float EPSILON = 1e-6f;
@@ -42,7 +42,7 @@ class RemoteTest {
     private static final int ZERO_G = 0x80;
     private static final int ONE_G = 0x9A;
 
-    private final List<Remote> opened = new ArrayList<>();
+    private final List<WiiRemote> opened = new ArrayList<>();
 
     @BeforeEach
     void emptyWorld() {
@@ -53,19 +53,19 @@ class RemoteTest {
 
     @AfterEach
     void everythingReleased() {
-        opened.forEach(Remote::close);
+        opened.forEach(WiiRemote::close);
         assertArrayEquals(new String[0], VirtualDevices.hidMisuse());
         assertEquals(0, VirtualDevices.openHidResources());
     }
 
-    private Remote open(RemoteSlot slot) {
-        Remote remote = Remote.open(slot).orElseThrow(() -> new AssertionError("no " + slot + " remote"));
+    private WiiRemote open(RemoteSlot slot) {
+        WiiRemote remote = WiiRemote.open(slot).orElseThrow(() -> new AssertionError("no " + slot + " remote"));
         opened.add(remote);
         return remote;
     }
 
     /** Waits for the reader to publish a state that passes the test. */
-    private static RemoteState awaitState(Remote remote, Predicate<RemoteState> wanted) throws InterruptedException {
+    private static RemoteState awaitState(WiiRemote remote, Predicate<RemoteState> wanted) throws InterruptedException {
         long deadline = System.currentTimeMillis() + PATIENCE_MS;
         RemoteState state = remote.state();
         while (!wanted.test(state)) {
@@ -89,15 +89,15 @@ class RemoteTest {
     void withoutARemoteOpenGivesNothingAndHoldsNothing() {
         VirtualDevices.addHidDevice(0x046D, 0xC52B);
 
-        assertFalse(Remote.open(RemoteSlot.FIRST).isPresent());
-        assertFalse(Remote.open(RemoteSlot.FIRST).isPresent(), "a failed open leaves the slot free");
-        assertFalse(Remote.open(RemoteSlot.SECOND).isPresent());
+        assertFalse(WiiRemote.open(RemoteSlot.FIRST).isPresent());
+        assertFalse(WiiRemote.open(RemoteSlot.FIRST).isPresent(), "a failed open leaves the slot free");
+        assertFalse(WiiRemote.open(RemoteSlot.SECOND).isPresent());
     }
 
     @Test
     void theStateShowsButtonsAccelerationAndBothDotsWithTheirSizes() throws Exception {
         VirtualDevices.addRemote(false);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
         long before = System.nanoTime();
 
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_A | VirtualDevices.BUTTON_HOME);
@@ -123,7 +123,7 @@ class RemoteTest {
     @Test
     void listenersHearEachButtonChangeOnceInOrder() throws Exception {
         VirtualDevices.addRemote(false);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
         BlockingQueue<String> heard = new LinkedBlockingQueue<>();
         remote.addButtonListener((button, pressed, state) -> {
             assertEquals(pressed, state.pressed(button));
@@ -169,7 +169,7 @@ class RemoteTest {
     void readingTheStateNeverWaitsForTheRemote() throws Exception {
         VirtualDevices.addRemote(false);
         VirtualDevices.setDot(0, 0, 100, 200, 5);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
         awaitState(remote, s -> s.firstDot().size() == 5 && s.accelerationZ() == 1.0f);
         CountDownLatch listening = new CountDownLatch(1);
         CountDownLatch letGo = new CountDownLatch(1);
@@ -204,7 +204,7 @@ class RemoteTest {
     @Test
     void rumbleFromAnyThreadReachesTheRemoteAndCloseSwitchesItOff() throws Exception {
         VirtualDevices.addRemote(false);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
 
         Thread other = new Thread(() -> remote.rumble(true));
         other.start();
@@ -220,8 +220,8 @@ class RemoteTest {
     void bothRemotesAreReadAtOnceEachOnItsOwn() throws Exception {
         VirtualDevices.addRemote(false);
         VirtualDevices.addRemote(true);
-        Remote first = open(RemoteSlot.FIRST);
-        Remote second = open(RemoteSlot.SECOND);
+        WiiRemote first = open(RemoteSlot.FIRST);
+        WiiRemote second = open(RemoteSlot.SECOND);
 
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_ONE);
         VirtualDevices.setButtons(1, VirtualDevices.BUTTON_TWO);
@@ -234,9 +234,9 @@ class RemoteTest {
     @Test
     void aSlotOpensOnceAtATimeAndAgainAfterClose() {
         VirtualDevices.addRemote(false);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
 
-        assertThrows(IllegalStateException.class, () -> Remote.open(RemoteSlot.FIRST));
+        assertThrows(IllegalStateException.class, () -> WiiRemote.open(RemoteSlot.FIRST));
         remote.close();
         open(RemoteSlot.FIRST);
     }
@@ -244,7 +244,7 @@ class RemoteTest {
     @Test
     void aClosedRemoteRefusesUseAndClosesOnce() {
         VirtualDevices.addRemote(false);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
 
         remote.close();
         remote.close();
@@ -259,7 +259,7 @@ class RemoteTest {
     @Test
     void aListenerMayCloseItsRemote() throws Exception {
         VirtualDevices.addRemote(false);
-        Remote remote = open(RemoteSlot.FIRST);
+        WiiRemote remote = open(RemoteSlot.FIRST);
         CountDownLatch closed = new CountDownLatch(1);
         remote.addButtonListener((button, pressed, state) -> {
             remote.close();
@@ -269,12 +269,12 @@ class RemoteTest {
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_HOME);
         closed.await();
 
-        Remote again = awaitReopen();
+        WiiRemote again = awaitReopen();
         again.close();
     }
 
     /** Opens the first slot once the remote closed by a listener has been released. */
-    private Remote awaitReopen() throws InterruptedException {
+    private WiiRemote awaitReopen() throws InterruptedException {
         long deadline = System.currentTimeMillis() + PATIENCE_MS;
         while (true) {
             try {

@@ -17,20 +17,24 @@ import java.util.concurrent.locks.LockSupport;
  * every button change. Every method may be called from any thread: the reader thread is the
  * only one that calls the remote's native class, which allows one caller at a time.
  *
- * <p>While a {@code Remote} is open, do not call {@link gesture.Handset} (for
+ * <p>While a {@code WiiRemote} is open, do not call {@link gesture.Handset} (for
  * {@link RemoteSlot#FIRST}) or {@link gesture.Handset2} (for {@link RemoteSlot#SECOND})
  * yourself.
  *
  * <pre>{@code
- * try (Remote remote = Remote.open(RemoteSlot.FIRST).orElse(null)) {
+ * try (WiiRemote remote = WiiRemote.open(RemoteSlot.FIRST).orElse(null)) {
  *     if (remote != null) {
- *         remote.addButtonListener((button, pressed, state) -> remote.rumble(pressed && button == Button.B));
- *         RemoteState state = remote.state();      // in each frame: never blocks
+ *         remote.addButtonListener((button, pressed, state) -> {
+ *             if (button == Button.B) {
+ *                 remote.rumble(pressed);              // B held = rumble
+ *             }
+ *         });
+ *         RemoteState state = remote.state();          // in each frame: never blocks
  *     }
  * }
  * }</pre>
  */
-public final class Remote implements AutoCloseable {
+public final class WiiRemote implements AutoCloseable {
     /**
      * The shortest time between two reads. A read waits for the next report, so against a
      * real remote the reports set the pace; half the remote's report interval lets the reader
@@ -48,10 +52,9 @@ public final class Remote implements AutoCloseable {
     private final Thread reader;
     private volatile RemoteState state = RemoteState.beforeAnyReport();
     private volatile boolean rumbleWanted;
-    private volatile boolean closing;
     private volatile boolean closed;
 
-    private Remote(RemoteSlot slot) {
+    private WiiRemote(RemoteSlot slot) {
         this.slot = slot;
         this.natives = slot.natives();
         this.reader = new Thread(this::readUntilClosed, "herd-remote-" + slot.name().toLowerCase(Locale.ROOT));
@@ -64,10 +67,10 @@ public final class Remote implements AutoCloseable {
      *
      * @param slot the first or the second remote the system lists
      * @return the open remote; empty when there is no such remote or it could not be set up
-     * @throws IllegalStateException when a {@code Remote} of this slot is open already
+     * @throws IllegalStateException when a {@code WiiRemote} of this slot is open already
      * @throws UnsatisfiedLinkError when the native library of the slot cannot be loaded
      */
-    public static Optional<Remote> open(RemoteSlot slot) {
+    public static Optional<WiiRemote> open(RemoteSlot slot) {
         Objects.requireNonNull(slot, "slot");
         claim(slot);
         boolean started = false;
@@ -76,7 +79,7 @@ public final class Remote implements AutoCloseable {
                 slot.natives().disconnect();
                 return Optional.empty();
             }
-            Remote remote = new Remote(slot);
+            WiiRemote remote = new WiiRemote(slot);
             remote.reader.start();
             started = true;
             return Optional.of(remote);
@@ -123,7 +126,7 @@ public final class Remote implements AutoCloseable {
         checkOpen();
         long deadline = System.nanoTime() + unit.toNanos(timeout);
         synchronized (published) {
-            while (state == seen && !closing) {
+            while (state == seen && !closed) {
                 long left = deadline - System.nanoTime();
                 if (left <= 0) {
                     break;
@@ -179,7 +182,6 @@ public final class Remote implements AutoCloseable {
             return;
         }
         closed = true;
-        closing = true;
         LockSupport.unpark(reader);
         if (Thread.currentThread() == reader) {
             return;
@@ -198,9 +200,9 @@ public final class Remote implements AutoCloseable {
         boolean rumbling = false;
         try {
             long lastRead = System.nanoTime() - LEAST_READ_INTERVAL_NANOS;
-            for (int read = 0; !closing; read = (read + 1) % READS_PER_ROUND) {
+            for (int read = 0; !closed; read = (read + 1) % READS_PER_ROUND) {
                 lastRead = waitForNextRead(lastRead);
-                if (closing) {
+                if (closed) {
                     break;
                 }
                 boolean wanted = rumbleWanted;
@@ -224,7 +226,7 @@ public final class Remote implements AutoCloseable {
 
     private long waitForNextRead(long lastRead) {
         long due = lastRead + LEAST_READ_INTERVAL_NANOS;
-        for (long now = System.nanoTime(); now - due < 0 && !closing; now = System.nanoTime()) {
+        for (long now = System.nanoTime(); now - due < 0 && !closed; now = System.nanoTime()) {
             LockSupport.parkNanos(this, due - now);
         }
         return System.nanoTime();
