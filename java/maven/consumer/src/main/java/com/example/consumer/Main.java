@@ -1,8 +1,8 @@
 package com.example.consumer;
 
 import herd.input.MouseSession;
-import herd.input.Remote;
 import herd.input.RemoteSlot;
+import herd.input.WiiRemote;
 
 import java.util.Optional;
 
@@ -22,9 +22,9 @@ public final class Main {
         } catch (ClassNotFoundException missing) {
             System.out.println("Herdpoint missing");
         }
-        Optional<Remote> remote = Remote.open(RemoteSlot.FIRST);
+        Optional<WiiRemote> remote = WiiRemote.open(RemoteSlot.FIRST);
         System.out.println("remote " + (remote.isPresent() ? "open" : "none"));
-        remote.ifPresent(Remote::close);
+        remote.ifPresent(WiiRemote::close);
         Optional<MouseSession> mice = MouseSession.open();
         System.out.println("mice " + mice.map(session -> String.valueOf(session.mice().size())).orElse("none"));
         mice.ifPresent(MouseSession::close);
