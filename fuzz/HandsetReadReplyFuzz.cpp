@@ -58,7 +58,7 @@ SimBytes readDataReport(const std::vector<std::uint8_t>& reply) {
 void replyDirectly(const Read& read, const std::vector<std::vector<std::uint8_t>>& replies) {
   HandsetDevice device;
   SimHidBus::instance().addRemote();
-  FUZZ_CHECK(device.link.open(wiimoteProductId, wiimoteVendorId, 0));
+  FUZZ_CHECK(device.link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, 0));
   std::unique_ptr<std::uint8_t[]> dest(new std::uint8_t[read.size]);
   FUZZ_CHECK(device.requestMemoryRead(read.location, read.size, dest.get()));
   ReadModel model{static_cast<std::uint16_t>(read.location), read.size};
@@ -82,24 +82,23 @@ void replyToLibraryRead(int which, const std::vector<std::vector<std::uint8_t>>&
   SimHidBus& bus = SimHidBus::instance();
   bus.addRemote().setSilent(true);
   HandsetDevice device;
-  FUZZ_CHECK(device.link.open(wiimoteProductId, wiimoteVendorId, 0));
+  FUZZ_CHECK(device.link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, 0));
   const Read& read = libraryReads[which];
   ReadModel model{static_cast<std::uint16_t>(read.location), read.size};
   // readMemory's polls, one script entry each; a silence dispatches the last report again,
-  // and before any report the empty buffer, which ends the wait.
+  // and before any report was read it only uses up a poll: the wait goes on.
   int polls = 0;
-  bool ended = false;
   const std::vector<std::uint8_t>* last = nullptr;
   for (std::size_t i = 0; i < replies.size(); ++i) {
     if (silenceBefore[i]) {
       bus.scriptInput(SimBytes{});
-      if (!ended && model.state == MemReadPending && polls < memReadPollLimit) {
+      if (model.state == MemReadPending && polls < memReadPollLimit) {
         ++polls;
-        if (last == nullptr) ended = true; else model.reply(last->data());
+        if (last != nullptr) model.reply(last->data());
       }
     }
     bus.scriptInput(readDataReport(replies[i]));
-    if (!ended && model.state == MemReadPending && polls < memReadPollLimit) {
+    if (model.state == MemReadPending && polls < memReadPollLimit) {
       ++polls;
       model.reply(replies[i].data());
       last = &replies[i];

@@ -2,7 +2,7 @@
 // up to 40 devices of any type with names of any length and content (the Remote Desktop
 // mouse's prefix among them), and registry values of any length, with or without a
 // terminator, under the key each name leads to; names that are counted larger than they
-// are copied, and lists that grow between counting and reading.
+// are copied, and lists that grow between counting and reading (read again).
 //
 // Properties beyond "no crash": Init counts the accepted mice as the rules give (at most
 // the table's 32); DeviceName gives a name for every index below the count and null for
@@ -32,15 +32,19 @@ constexpr std::size_t nameBound = 1024;  // longer names count as unreadable
 constexpr std::size_t descriptionCapacity = 256;
 constexpr std::size_t tableSize = 32;
 const std::string remoteDesktopPrefix = "\\??\\Root#RDP_MOU#0000#";
+const std::string remoteDesktopPrefixSinceVista = "\\\\?\\Root#RDP_MOU#0000#";
+const std::string lateMouseName = "\\\\?\\HID#VID_LATE#1&1&0&0000#{late}";
 const std::string defaultName = "Unidentified input device";
 
 // The registry key a device name leads to: after its 4-character prefix, '#' as '\', up to
-// the first '{' (or the end of the text).
+// the brace of the last "#{" (or the end of the text).
 std::string keyPathOf(const std::string& name) {
   std::string text = name.substr(0, name.find('\0'));
   if (text.size() < 4) return std::string();
+  std::size_t lastClass = text.rfind("#{");
+  std::size_t end = lastClass == std::string::npos || lastClass < 4 ? text.size() : lastClass + 1;
   std::string path = "System\\CurrentControlSet\\Enum\\";
-  for (std::size_t i = 4; i < text.size() && text[i] != '{'; ++i) path += text[i] == '#' ? '\\' : text[i];
+  for (std::size_t i = 4; i < end; ++i) path += text[i] == '#' ? '\\' : text[i];
   return path;
 }
 
@@ -74,7 +78,8 @@ struct Listed {
 Expected expectationFor(const Listed& device, const std::map<std::string, std::string>& values) {
   std::string text = device.name.substr(0, device.name.find('\0'));
   bool readable = device.name.size() + 1 < nameBound;
-  bool remoteDesktop = text.compare(0, remoteDesktopPrefix.size(), remoteDesktopPrefix) == 0;
+  bool remoteDesktop = text.compare(0, remoteDesktopPrefix.size(), remoteDesktopPrefix) == 0 ||
+                       text.compare(0, remoteDesktopPrefixSinceVista.size(), remoteDesktopPrefixSinceVista) == 0;
   Expected expected{device.type == RIM_TYPEMOUSE && readable && !remoteDesktop, defaultName};
   auto value = device.key.empty() ? values.end() : values.find(keyOf(device.key));
   if (value == values.end()) return expected;
@@ -104,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t length = (kind & 4) ? input.below(nameBound + 40) : input.byte() % 64;
     std::vector<std::uint8_t> bytes = input.bytes(length);
     std::string name(bytes.begin(), bytes.end());
-    if (kind & 8) name = remoteDesktopPrefix + name;
+    if (kind & 8) name = ((kind & 128) ? remoteDesktopPrefixSinceVista : remoteDesktopPrefix) + name;
     if (kind & 16) name = "\\\\?\\HID#VID_" + name;
     Listed device{type, name, keyPathOf(name)};
     rawsim::addDevice(type, name);
@@ -117,14 +122,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     listed.push_back(device);
   }
-  // A device attached between counting the list and reading it: the list is not read.
+  // A mouse attached between counting the list and reading it: the list is counted and
+  // read again, with that mouse at its end. (After an empty count nothing is read.)
   bool grows = (setup & 0x80) != 0;
-  if (grows) rawsim::afterDeviceListCounted([] { rawsim::addMouse("\\\\?\\HID#VID_LATE#1&1&0&0000#{late}"); });
+  if (grows) {
+    rawsim::afterDeviceListCounted([] { rawsim::addMouse(lateMouseName); });
+    if (!listed.empty()) listed.push_back(Listed{RIM_TYPEMOUSE, lateMouseName, keyPathOf(lateMouseName)});
+  }
 
   std::vector<Expected> mice;
   for (const Listed& device : listed) {
     Expected expected = expectationFor(device, values);
-    if (expected.accepted && mice.size() < tableSize && !grows) mice.push_back(expected);
+    if (expected.accepted && mice.size() < tableSize) mice.push_back(expected);
   }
 
   FakeJniEnv jni;
@@ -144,6 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (jint index : outside) FUZZ_CHECK(Java_Herdpoint_DeviceName(env, nullptr, index) == nullptr);
     Java_Herdpoint_Quit(env, nullptr);
     FUZZ_CHECK(rawsim::leftovers().empty());
+    // The late mouse is in the list now: a second round would list it first thing.
     if (grows) break;
   }
   FUZZ_CHECK(jni.problems().empty());

@@ -10,7 +10,10 @@
 #include "HidLink.h"
 
 constexpr std::uint16_t wiimoteVendorId = 0x057E;
-constexpr std::uint16_t wiimoteProductId = 0x0306;
+// The original remote and the Wii Remote Plus (built-in motion sensor), which speaks the
+// same report protocol; both count as matches, in listing order.
+constexpr std::uint16_t wiimoteProductIds[] = {0x0306, 0x0330};
+constexpr std::uint32_t wiimoteProductIdCount = sizeof(wiimoteProductIds) / sizeof(wiimoteProductIds[0]);
 constexpr std::uint32_t reportSize = 22;
 constexpr std::uint32_t reportTimeoutMs = 50;
 // A memory read gives up after this many polls without its answer (64 x 50 ms at most
@@ -114,6 +117,11 @@ class HandsetDevice {
   bool reportingActive;
   std::uint8_t outReport[reportSize];
   std::uint8_t inReport[reportSize];
+  // inReport was filled by the latest poll's read, not left from an earlier one.
+  bool inReportFresh;
+  // Some read has filled inReport since the object was created (like inReport, kept
+  // across reset and reconnection).
+  bool inReportEverRead;
 
  private:
   struct InputHandler {

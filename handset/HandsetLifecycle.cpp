@@ -2,7 +2,7 @@
 #include "HandsetDevice.h"
 
 // No I/O here: the object is built while the library loads.
-HandsetDevice::HandsetDevice() : outReport(), inReport() { reset(); }
+HandsetDevice::HandsetDevice() : outReport(), inReport(), inReportFresh(false), inReportEverRead(false) { reset(); }
 
 // Runs when the library unloads: a remote that is still reporting is set back to
 // buttons-only reporting with the camera off; the link member then closes itself.
@@ -28,8 +28,8 @@ void HandsetDevice::reset() {
 // Each step runs only when every step before it succeeded; nothing is undone.
 bool HandsetDevice::connect(std::int32_t index) {
   reset();
-  bool ready = link.open(wiimoteProductId, wiimoteVendorId, index) && setReportingMode(0) &&
-               sendLedReport() && readCalibration();
+  bool ready = link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, index) &&
+               setReportingMode(0) && sendLedReport() && readCalibration();
   if (ready) probeExtension();
   return ready;
 }

@@ -60,10 +60,12 @@ void HandsetDevice::handleReadReply(const std::uint8_t* reply) {
   if (memReadReceived == memReadSize) memReadState = MemReadDone;
 }
 
+// An unknown report ends the wait; a time-out before any report was ever read (inReport
+// still all zero, report ID 0x00) does not: the answer may simply be late.
 bool HandsetDevice::readMemory(std::uint32_t location, std::uint16_t size, std::uint8_t* dest) {
   if (!requestMemoryRead(location, size, dest)) return false;
   for (int polls = 0; memReadState == MemReadPending && polls < memReadPollLimit; ++polls) {
-    if (!pollReport()) break;
+    if (!pollReport() && inReportEverRead) break;
   }
   bool done = memReadState == MemReadDone;
   abandonMemoryRead();

@@ -107,7 +107,8 @@ bool HandsetDevice::sendLedReport() {
 // After a timeout, or while the link is closed, inReport still holds the previous report,
 // which is dispatched again.
 bool HandsetDevice::pollReport() {
-  link.read(inReport, reportSize, reportTimeoutMs);
+  inReportFresh = link.read(inReport, reportSize, reportTimeoutMs);
+  if (inReportFresh) inReportEverRead = true;
   for (const InputHandler& handler : inputHandlers) {
     if (handler.reportId == inReport[0]) return (this->*handler.handle)();
   }
@@ -115,9 +116,11 @@ bool HandsetDevice::pollReport() {
 }
 
 // A status report means an extension was plugged or unplugged: probe again and, when
-// reporting was on, restart it in the mode that now fits.
+// reporting was on, restart it in the mode that now fits. The same report dispatched
+// again after a read time-out has been reacted to already.
 bool HandsetDevice::onStatus() {
   decodeButtons(inReport + 1);
+  if (!inReportFresh) return true;
   bool wasReporting = reportingActive;
   stopReporting();
   probeExtension();

@@ -1,5 +1,6 @@
-// One open HID device, found as the index-th present interface with given vendor and
-// product identifiers, held for overlapped reading and writing of whole reports.
+// One open HID device, found as the index-th present interface with the given vendor
+// identifier and one of the given product identifiers, held for overlapped reading and
+// writing of whole reports.
 #ifndef HANDSET_HIDLINK_H
 #define HANDSET_HIDLINK_H
 
@@ -15,17 +16,27 @@ class HidLink {
   HidLink& operator=(const HidLink&) = delete;
 
   bool isOpen() const;
+  // Matches of any of the productCount identifiers are counted together, in listing order.
+  bool open(const std::uint16_t* productIds, std::uint32_t productCount, std::uint16_t vendorId,
+            std::int32_t index);
   bool open(std::uint16_t productId, std::uint16_t vendorId, std::int32_t index);
   bool write(const std::uint8_t* buffer, std::uint32_t length);
   bool read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs);
   bool close();
 
  private:
-  bool openInterface(std::uint32_t memberIndex);
-  bool openDescribedInterface(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& interfaceData);
+  // What probing one listed interface gave: the end of the search, an interface that
+  // could not be described (passed over), or one whose path was opened.
+  enum Probe { ProbeListEnd, ProbeUndescribed, ProbeOpened };
+
+  Probe openInterface(std::uint32_t memberIndex);
+  Probe openDescribedInterface(HDEVINFO list, SP_DEVICE_INTERFACE_DATA& interfaceData);
   void openDevicePath(const char* devicePath);
+  bool heldDeviceMatches(const std::uint16_t* productIds, std::uint32_t productCount, std::uint16_t vendorId);
   void releaseInterface();
-  void cancelUnfinishedIo();
+  bool finishTransfer(bool completedAtOnce, std::uint32_t timeoutMs);
+  bool awaitInFlight(std::uint32_t timeoutMs);
+  void cancelInFlight();
 
   HANDLE deviceHandle;
   HANDLE completionEvent;

@@ -31,14 +31,15 @@ bool toUtf16(const char* text, char16_t* units, uint32_t capacity, uint32_t& cou
   return true;
 }
 
-// Where the readable text of a value starts: after the last ';' of an indirect string.
-uint32_t readableStart(const char16_t* units, uint32_t count) {
-  if (count == 0 || units[0] != u'@') return 0;
-  uint32_t start = 0;
+// Whether the value is an indirect string "@file,%key%;Text", and where its readable text
+// starts: after the last ';'.
+bool isIndirect(const char16_t* units, uint32_t count, uint32_t& start) {
+  start = 0;
+  if (count == 0 || units[0] != u'@') return false;
   for (uint32_t i = 0; i < count; ++i) {
     if (units[i] == u';') start = i + 1;
   }
-  return start;
+  return start != 0;
 }
 
 }  // namespace
@@ -50,6 +51,11 @@ void nameFromDescription(const char* description, char* name, uint32_t capacity)
     copyText(name, capacity, defaultDeviceName);
     return;
   }
-  uint32_t start = readableStart(units, count);
+  uint32_t start = 0;
+  // An indirect string with nothing after its last ';' has no readable text.
+  if (isIndirect(units, count, start) && start == count) {
+    copyText(name, capacity, defaultDeviceName);
+    return;
+  }
   encodeModifiedUtf8(units + start, count - start, name, capacity);
 }

@@ -16,9 +16,9 @@ extern const char defaultDeviceName[26];  // "Unidentified input device"
 void copyText(char* destination, uint32_t capacity, const char* text);
 
 // Writes the name for a DeviceDesc value (NUL-terminated, ANSI code page) as modified UTF-8.
-// An indirect value "@file,%key%;Text" gives the text after its last ';'; every other value
-// is used as it stands. Plain ASCII is passed through unchanged. A value that does not
-// convert gives the default name.
+// An indirect value "@file,%key%;Text" gives the text after its last ';', or the default name
+// when nothing follows it; every other value is used as it stands. Plain ASCII is passed
+// through unchanged. A value that does not convert gives the default name.
 void nameFromDescription(const char* description, char* name, uint32_t capacity);
 
 #endif

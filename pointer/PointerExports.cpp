@@ -28,23 +28,20 @@ JNIEXPORT jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv* env, jobject, jobjec
   jclass type = env->GetObjectClass(event);
   if (type == nullptr) return JNI_FALSE;
 
+  // All six fields are found before an event is taken, so that an object without one of
+  // them leaves the event queued. The failed lookup's NoSuchFieldError stays pending.
+  const char* const names[] = {"type", "device", "item", "value", "minval", "maxval"};
+  jfieldID ids[6];
+  for (int i = 0; i < 6; ++i) {
+    ids[i] = env->GetFieldID(type, names[i], "I");
+    if (ids[i] == nullptr) return JNI_FALSE;
+  }
+
   PointerEvent polled;
   if (!pointerPollEvent(polled)) return JNI_FALSE;
-
-  struct IntField {
-    const char* name;
-    int32_t value;
-  };
-  const IntField fields[] = {
-      {"type", polled.type},     {"device", polled.device}, {"item", polled.item},
-      {"value", polled.value},   {"minval", polled.minval}, {"maxval", polled.maxval},
-  };
-  for (const IntField& field : fields) {
-    // A missing field leaves its NoSuchFieldError pending for Java to see.
-    jfieldID id = env->GetFieldID(type, field.name, "I");
-    if (id == nullptr) return JNI_FALSE;
-    env->SetIntField(event, id, field.value);
-  }
+  const int32_t values[] = {polled.type,  polled.device, polled.item,
+                            polled.value, polled.minval, polled.maxval};
+  for (int i = 0; i < 6; ++i) env->SetIntField(event, ids[i], values[i]);
   return JNI_TRUE;
 }
 

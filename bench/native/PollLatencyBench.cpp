@@ -59,7 +59,7 @@ LatencyMeasurement measurePollLatency(int calls) {
   Delays ours = delaysOf(calls, [] { Java_gesture_Handset_x(nullptr, nullptr); });
 
   HidLink link;
-  result.connected = link.open(wiimoteProductId, wiimoteVendorId, 0);
+  result.connected = link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, 0);
   std::uint8_t report[reportSize];
   Delays floor = delaysOf(calls, [&] { link.read(report, reportSize, reportTimeoutMs); });
   link.close();

@@ -10,6 +10,28 @@ import gesture.NativeLibrary;
  * the mouse input is delivered to a hidden window owned by the thread that called
  * {@code Init}, and only that thread's {@code PollEvent} collects it.
  *
+ * <p>The mice are read through Windows Raw Input, or on Linux through the event devices
+ * ({@code /dev/input/event*}; only those the user may read, usually by membership of the
+ * {@code input} group). The events of different mice come out in the order they happened.
+ *
+ * <p>At most 1023 events are queued; when more arrive before they are polled, the oldest are
+ * dropped without a signal.
+ *
+ * <p>A wheel step is one event of +1 or -1. On Windows every wheel packet gives one step,
+ * whatever its size, so a high-resolution wheel gives several steps per notch; on Linux each
+ * reported notch gives one step.
+ *
+ * <p>On Windows, {@code Init} registers the process for mouse raw input, which replaces a
+ * mouse registration the process already had (for example one of a game or input library in
+ * the same JVM), and {@code Quit} removes the process's mouse registration, also for those
+ * others.
+ *
+ * <p>Call {@code Quit} before the library can be unloaded (when the class loader that loaded
+ * this class is collected). On Windows an unload without {@code Quit} cannot undo what
+ * {@code Init} set up: the mouse registration stays aimed at the hidden window, whose
+ * procedure is gone with the library, and the window and its class stay, so that every later
+ * {@code Init} in the process returns 0. At the end of the process nothing needs undoing.
+ *
  * <p>No method throws or logs of its own; failure shows only as -1, 0, null or false.
  */
 public final class Herdpoint {
@@ -47,14 +69,16 @@ public final class Herdpoint {
 
     /**
      * Takes the oldest queued event, if any, and writes it into the given object. When none is
-     * queued, the input the system has delivered meanwhile is collected first; when there is
-     * still none, one mouse is checked for having been unplugged. Never waits for input.
+     * queued, the input the system has delivered meanwhile is collected first. Never waits for
+     * input. An unplugged mouse is reported once, as {@link HerdpointEvent#DISCONNECT}: on
+     * Windows a poll that finds no event checks one mouse, so with n mice an unplug is
+     * reported within n such polls; on Linux it is reported when its device is next read.
      *
      * <p>The object may be of any class with the int fields {@code type}, {@code device},
      * {@code item}, {@code value}, {@code minval} and {@code maxval}, for example
-     * {@link HerdpointEvent}. The fields are written in that order; when one is missing the
-     * fields before it have been written, the event is lost, false is returned and a
-     * {@link NoSuchFieldError} is thrown when the method returns.
+     * {@link HerdpointEvent}. All six are looked up before an event is taken: when one is
+     * missing nothing is written, the event stays queued for the next call, false is returned
+     * and a {@link NoSuchFieldError} is thrown when the method returns.
      *
      * @param event the object to fill
      * @return true when an event was written into {@code event}; false when not initialised,

@@ -25,13 +25,22 @@ public final class HerdpointEvent {
     public int type;
     /** The index of the mouse it came from, as {@link Herdpoint#DeviceName(int)} takes it. */
     public int device;
-    /** The axis ({@link #AXIS_X}, {@link #AXIS_Y}) or button (0 left, 1 right, 2 middle, 3, 4). */
+    /**
+     * The axis ({@link #AXIS_X}, {@link #AXIS_Y}) or button (0 left, 1 right, 2 middle, 3, 4).
+     * On Linux the touch of a touchscreen without a left button is button 0.
+     */
     public int item;
     /** The position, distance, button state or wheel direction; see the type constants. */
     public int value;
-    /** The lower bound of {@link #value}; the mouse drivers leave it unset, so it means nothing. */
+    /**
+     * The lower bound of {@link #value}: for {@link #ABS_MOTION} on Linux, the minimum of the
+     * device's axis; otherwise 0 (on Windows absolute positions span 0 to 65535).
+     */
     public int minval;
-    /** The upper bound of {@link #value}; the mouse drivers leave it unset, so it means nothing. */
+    /**
+     * The upper bound of {@link #value}: for {@link #ABS_MOTION} on Linux, the maximum of the
+     * device's axis; otherwise 0.
+     */
     public int maxval;
 
     /** An event with all fields 0, ready to be filled by {@link Herdpoint#PollEvent(Object)}. */

@@ -211,7 +211,7 @@ class HerdpointTest {
     }
 
     @Test
-    void aClassLackingMaxvalGetsTheFieldsBeforeItAndLosesTheEvent() {
+    void aClassLackingMaxvalGetsNoFieldAndLeavesTheEventQueued() {
         VirtualDevices.addMouse("zero");
         VirtualDevices.addMouse("one");
         assertEquals(2, Herdpoint.Init());
@@ -221,11 +221,17 @@ class HerdpointTest {
 
         assertThrows(NoSuchFieldError.class, () -> Herdpoint.PollEvent(partial));
 
-        assertEquals(HerdpointEvent.REL_MOTION, partial.type);
-        assertEquals(1, partial.device);
-        assertEquals(HerdpointEvent.AXIS_Y, partial.item);
-        assertEquals(-4, partial.value);
-        assertEquals(List.of("1 0 9"), drain(0), "the first event was consumed");
+        assertEquals(-1, partial.type);
+        assertEquals(-1, partial.device);
+        assertEquals(-1, partial.item);
+        assertEquals(-1, partial.value);
+        HerdpointEvent event = new HerdpointEvent();
+        assertTrue(Herdpoint.PollEvent(event), "the event stays queued");
+        assertEquals(HerdpointEvent.REL_MOTION, event.type);
+        assertEquals(1, event.device);
+        assertEquals(HerdpointEvent.AXIS_Y, event.item);
+        assertEquals(-4, event.value);
+        assertEquals(List.of("1 0 9"), drain(0));
     }
 
     @Test

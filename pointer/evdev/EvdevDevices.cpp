@@ -1,13 +1,14 @@
-// Listing the event devices that are mice (relative X and Y with a left button) or
-// absolute pointers (absolute X and Y with a left button or touch), in the numeric order
-// of their nodes, each named from EVIOCGNAME.
+// Listing the event devices that are mice or absolute pointers, in the numeric order of
+// their nodes, each named from EVIOCGNAME.
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include "EvdevBits.h"
 #include "EvdevDriver.h"
 
 namespace {
@@ -16,14 +17,6 @@ constexpr char inputDirectory[] = "/dev/input";
 constexpr char eventPrefix[] = "event";
 constexpr int maxListed = 256;
 constexpr int maxNumber = 1 << 20;
-
-constexpr std::size_t longBits = 8 * sizeof(unsigned long);
-constexpr std::size_t longsFor(std::size_t bits) { return (bits + longBits - 1) / longBits; }
-
-template <std::size_t n>
-bool hasBit(const unsigned long (&bits)[n], unsigned bit) {
-  return bit / longBits < n && (bits[bit / longBits] >> (bit % longBits)) & 1UL;
-}
 
 int eventNumber(const char* name) {
   std::size_t prefixLength = sizeof(eventPrefix) - 1;
@@ -56,27 +49,42 @@ int listEventNumbers(int (&numbers)[maxListed]) {
   return count;
 }
 
-// Whether the open device is a pointer, and if so whether it is absolute.
-bool classify(int fd, bool& absolute) {
+// What an open device is: a mouse (relative X and Y with a left button), an absolute pointer
+// (absolute X and Y with a left button or touch), or neither. A touchpad (a finger tool)
+// reports absolute finger positions, which are not a pointer's: it is left out unless it also
+// reports relative motion.
+enum class DeviceKind { Other, Mouse, AbsolutePointer };
+
+struct Capabilities {
   unsigned long types[longsFor(EV_CNT)] = {};
   unsigned long keys[longsFor(KEY_CNT)] = {};
   unsigned long relative[longsFor(REL_CNT)] = {};
   unsigned long absoluteAxes[longsFor(ABS_CNT)] = {};
-  if (ioctl(fd, EVIOCGBIT(0, sizeof(types)), types) < 0) return false;
-  ioctl(fd, EVIOCGBIT(EV_KEY, sizeof(keys)), keys);
-  ioctl(fd, EVIOCGBIT(EV_REL, sizeof(relative)), relative);
-  ioctl(fd, EVIOCGBIT(EV_ABS, sizeof(absoluteAxes)), absoluteAxes);
-  bool leftButton = hasBit(types, EV_KEY) && hasBit(keys, BTN_LEFT);
-  bool touch = hasBit(types, EV_KEY) && hasBit(keys, BTN_TOUCH);
-  if (hasBit(types, EV_REL) && hasBit(relative, REL_X) && hasBit(relative, REL_Y) && leftButton) {
-    absolute = false;
-    return true;
+
+  bool key(unsigned code) const { return hasBit(types, EV_KEY) && hasBit(keys, code); }
+  bool relativeMotion() const {
+    return hasBit(types, EV_REL) && hasBit(relative, REL_X) && hasBit(relative, REL_Y);
   }
-  if (hasBit(types, EV_ABS) && hasBit(absoluteAxes, ABS_X) && hasBit(absoluteAxes, ABS_Y) && (leftButton || touch)) {
-    absolute = true;
-    return true;
+  bool absoluteMotion() const {
+    return hasBit(types, EV_ABS) && hasBit(absoluteAxes, ABS_X) && hasBit(absoluteAxes, ABS_Y);
   }
-  return false;
+};
+
+bool readCapabilities(int fd, Capabilities& c) {
+  if (ioctl(fd, EVIOCGBIT(0, sizeof(c.types)), c.types) < 0) return false;
+  ioctl(fd, EVIOCGBIT(EV_KEY, sizeof(c.keys)), c.keys);
+  ioctl(fd, EVIOCGBIT(EV_REL, sizeof(c.relative)), c.relative);
+  ioctl(fd, EVIOCGBIT(EV_ABS, sizeof(c.absoluteAxes)), c.absoluteAxes);
+  return true;
+}
+
+DeviceKind classify(const Capabilities& c) {
+  if (c.relativeMotion() && c.key(BTN_LEFT)) return DeviceKind::Mouse;
+  bool touchpad = c.key(BTN_TOOL_FINGER) && !c.relativeMotion();
+  if (c.absoluteMotion() && (c.key(BTN_LEFT) || c.key(BTN_TOUCH)) && !touchpad) {
+    return DeviceKind::AbsolutePointer;
+  }
+  return DeviceKind::Other;
 }
 
 void readRange(int fd, unsigned axis, int32_t& minval, int32_t& maxval) {
@@ -87,15 +95,22 @@ void readRange(int fd, unsigned axis, int32_t& minval, int32_t& maxval) {
   }
 }
 
-void addSlot(int fd, bool absolute) {
+void addSlot(int fd, DeviceKind kind, const Capabilities& capabilities) {
   EvdevSlot& slot = evdevTable[evdevCount++];
   slot = EvdevSlot{};
   slot.fd = fd;
-  slot.absolute = absolute;
-  if (absolute) {
+  slot.absolute = kind == DeviceKind::AbsolutePointer;
+  slot.touchIsLeft = slot.absolute && !capabilities.key(BTN_LEFT);
+  if (slot.absolute) {
     readRange(fd, ABS_X, slot.minX, slot.maxX);
     readRange(fd, ABS_Y, slot.minY, slot.maxY);
   }
+  // Buttons held now are released later: their state is known from the start.
+  readEvdevButtons(slot, slot.pressed);
+  // Time stamps on one clock for all devices, one that does not jump, so that the input of
+  // different devices can be merged by them.
+  int clock = CLOCK_MONOTONIC;
+  ioctl(fd, EVIOCSCLOCKID, &clock);
   char raw[evdevNameCapacity] = {};
   if (ioctl(fd, EVIOCGNAME(sizeof(raw) - 1), raw) < 0) raw[0] = '\0';
   raw[sizeof(raw) - 1] = '\0';
@@ -113,9 +128,10 @@ void listEvdevDevices() {
     // Without read access (not in the "input" group) the device is passed over.
     int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
-    bool absolute = false;
-    if (classify(fd, absolute)) {
-      addSlot(fd, absolute);
+    Capabilities capabilities;
+    DeviceKind kind = readCapabilities(fd, capabilities) ? classify(capabilities) : DeviceKind::Other;
+    if (kind != DeviceKind::Other) {
+      addSlot(fd, kind, capabilities);
     } else {
       ::close(fd);
     }

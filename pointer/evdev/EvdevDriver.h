@@ -16,9 +16,15 @@ constexpr int32_t evdevDeviceTableSize = 32;
 // three bytes for each of them.
 constexpr uint32_t evdevNameCapacity = 256;
 
+// Buttons 0 (left) to 4 (extra).
+constexpr int evdevButtonCount = 5;
+
 struct EvdevSlot {
   int fd;  // -1 once the device is gone and its disconnect reported
   bool absolute;
+  bool touchIsLeft;  // BTN_TOUCH is button 0: an absolute pointer without BTN_LEFT
+  bool dropping;     // after SYN_DROPPED, until the SYN_REPORT that ends the lost frames
+  bool pressed[evdevButtonCount];  // the buttons as last reported
   int32_t minX, maxX, minY, maxY;  // the absolute axes' ranges
   char name[deviceNameCapacity];  // modified UTF-8
 };
@@ -29,7 +35,9 @@ extern int32_t evdevCount;
 // Opens the event devices in numeric order and keeps the mice and absolute pointers.
 void listEvdevDevices();
 
-// Writes the device name raw (UTF-8) as modified UTF-8, or the default name.
+// Writes the device name raw (UTF-8, as EVIOCGNAME gave it into evdevNameCapacity bytes) as
+// modified UTF-8, or the default name. A name that fills those bytes may have been cut in the
+// middle of a character; it is trimmed to its last whole character.
 void nameFromEvdev(const char* raw, char* name, uint32_t capacity);
 
 // Queue of translated events, oldest first; at most 1023, the oldest dropped when full.
@@ -37,7 +45,20 @@ void emptyEvdevQueue();
 void queueEvdevEvent(const PointerEvent& event);
 bool takeEvdevEvent(PointerEvent& event);
 
-// Queues the events one input event of slot index stands for.
+// Reads what every open device has waiting and translates it in the order of the events'
+// time stamps, so that events of different devices come out in the order they happened. A
+// device gone away is closed and its disconnect queued. Returns with nothing read and not
+// translated.
+void readEvdevDevices();
+
+// Queues the events one input event of slot index stands for. After SYN_DROPPED the input up
+// to the next SYN_REPORT is dropped, and the buttons that changed meanwhile are reported
+// from the device's key state.
 void translateEvdevEvent(int32_t index, const input_event& input);
+
+// The button item of a key code on the slot, or -1 for any other key.
+int32_t evdevButtonItem(const EvdevSlot& slot, uint16_t code);
+// Reads the slot's button state from the device (EVIOCGKEY); false when it cannot be read.
+bool readEvdevButtons(const EvdevSlot& slot, bool (&pressed)[evdevButtonCount]);
 
 #endif

@@ -1,38 +1,38 @@
 // An event device's name (UTF-8 from EVIOCGNAME) as modified UTF-8 for NewStringUTF: a
 // character beyond U+FFFF becomes its two surrogates. Text that is not valid UTF-8 gives
-// the default name.
+// the default name; a character cut short by the end of EVIOCGNAME's bytes is left out.
 #include "DeviceNaming.h"
 #include "EvdevDriver.h"
 #include "ModifiedUtf8.h"
 
 namespace {
 
+// The bytes a UTF-8 sequence with this lead byte has, or 0 for a byte that cannot lead one.
+uint32_t sequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
 // Decodes one character starting at text[at]; false for a malformed, overlong or
 // surrogate sequence.
 bool decodeUtf8(const unsigned char* text, uint32_t& at, char32_t& character) {
-  unsigned char lead = text[at];
-  int trailing;
-  char32_t least;
-  if (lead < 0x80) {
-    character = lead;
-    ++at;
-    return true;
-  } else if ((lead & 0xE0) == 0xC0) {
-    trailing = 1, character = lead & 0x1F, least = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    trailing = 2, character = lead & 0x0F, least = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    trailing = 3, character = lead & 0x07, least = 0x10000;
-  } else {
-    return false;
-  }
-  for (int i = 1; i <= trailing; ++i) {
+  static const unsigned char leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  static const char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  uint32_t length = sequenceLength(text[at]);
+  if (length == 0) return false;
+  character = text[at] & leadBits[length];
+  for (uint32_t i = 1; i < length; ++i) {
     unsigned char next = text[at + i];
     if ((next & 0xC0) != 0x80) return false;  // the terminator fails here too
     character = (character << 6) | (next & 0x3F);
   }
-  if (character < least || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) return false;
-  at += 1 + trailing;
+  if (character < least[length] || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) {
+    return false;
+  }
+  at += length;
   return true;
 }
 
@@ -55,12 +55,29 @@ bool utf8ToUtf16(const char* text, char16_t* units, uint32_t capacity, uint32_t&
   return true;
 }
 
+// The length of text without a last character that the end of its length bytes cuts short.
+uint32_t withoutCutCharacter(const unsigned char* text, uint32_t length) {
+  uint32_t lead = length;
+  while (lead > 0 && length - lead < 3 && (text[lead - 1] & 0xC0) == 0x80) --lead;
+  if (lead == 0) return length;
+  --lead;
+  uint32_t needed = sequenceLength(text[lead]);
+  return needed > length - lead ? lead : length;
+}
+
 }  // namespace
 
 void nameFromEvdev(const char* raw, char* name, uint32_t capacity) {
+  char text[evdevNameCapacity];
+  copyText(text, sizeof(text), raw);
+  uint32_t length = 0;
+  while (text[length] != '\0') ++length;
+  if (length == evdevNameCapacity - 1) {
+    text[withoutCutCharacter(reinterpret_cast<const unsigned char*>(text), length)] = '\0';
+  }
   char16_t units[evdevNameCapacity];
   uint32_t count = 0;
-  if (raw[0] == '\0' || !utf8ToUtf16(raw, units, evdevNameCapacity, count)) {
+  if (text[0] == '\0' || !utf8ToUtf16(text, units, evdevNameCapacity, count)) {
     copyText(name, capacity, defaultDeviceName);
     return;
   }

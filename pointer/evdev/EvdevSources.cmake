@@ -3,6 +3,8 @@ set(EVDEV_DRIVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EvdevDriver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevDevices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevNaming.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EvdevReading.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevTranslation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EvdevButtons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevQueue.cpp)
 set(EVDEV_DRIVER_TABLE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/DriverTableLinux.cpp)

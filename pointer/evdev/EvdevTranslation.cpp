@@ -1,5 +1,7 @@
 // One input event into the shared event model: motion per axis, the five buttons, wheel
-// steps as +1 or -1. Absolute motion carries its axis's range.
+// steps as +1 or -1. Absolute motion carries its axis's range. A button event is queued when
+// it changes the button's state as last reported, so that the state read after lost input and
+// the input read before it do not report one change twice.
 #include "EvdevDriver.h"
 
 namespace {
@@ -7,26 +9,37 @@ namespace {
 constexpr int32_t buttonReleased = 0;
 constexpr int32_t buttonPressed = 1;
 
-// The button item of a key code, or -1 for any other key.
-int32_t buttonItem(uint16_t code) {
-  switch (code) {
-    case BTN_LEFT: return 0;
-    case BTN_RIGHT: return 1;
-    case BTN_MIDDLE: return 2;
-    case BTN_SIDE: return 3;
-    case BTN_EXTRA: return 4;
-    default: return -1;
-  }
-}
-
 void queue(int32_t type, int32_t device, int32_t item, int32_t value, int32_t minval = 0, int32_t maxval = 0) {
   queueEvdevEvent(PointerEvent{type, device, item, value, minval, maxval});
+}
+
+void reportButton(EvdevSlot& slot, int32_t index, int32_t item, bool pressed) {
+  if (slot.pressed[item] == pressed) return;
+  slot.pressed[item] = pressed;
+  queue(EventButton, index, item, pressed ? buttonPressed : buttonReleased);
+}
+
+// After lost input: the buttons whose state differs from the last reported one.
+void resynchronizeButtons(EvdevSlot& slot, int32_t index) {
+  bool pressed[evdevButtonCount];
+  if (!readEvdevButtons(slot, pressed)) return;
+  for (int32_t item = 0; item < evdevButtonCount; ++item) reportButton(slot, index, item, pressed[item]);
 }
 
 }  // namespace
 
 void translateEvdevEvent(int32_t index, const input_event& input) {
-  const EvdevSlot& slot = evdevTable[index];
+  EvdevSlot& slot = evdevTable[index];
+  if (input.type == EV_SYN) {
+    if (input.code == SYN_DROPPED) {
+      slot.dropping = true;
+    } else if (input.code == SYN_REPORT && slot.dropping) {
+      slot.dropping = false;
+      resynchronizeButtons(slot, index);
+    }
+    return;
+  }
+  if (slot.dropping) return;
   switch (input.type) {
     case EV_REL:
       if (input.value == 0) return;
@@ -39,10 +52,10 @@ void translateEvdevEvent(int32_t index, const input_event& input) {
       if (input.code == ABS_Y) queue(EventAbsMotion, index, 1, input.value, slot.minY, slot.maxY);
       return;
     case EV_KEY: {
-      int32_t item = buttonItem(input.code);
+      int32_t item = evdevButtonItem(slot, input.code);
       // Auto-repeat (value 2) is not a new press.
       if (item >= 0 && (input.value == buttonPressed || input.value == buttonReleased)) {
-        queue(EventButton, index, item, input.value);
+        reportButton(slot, index, item, input.value == buttonPressed);
       }
       return;
     }

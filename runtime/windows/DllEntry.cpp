@@ -3,6 +3,8 @@
 // it is unloaded or the process ends.
 #include <windows.h>
 
+#include "DllLifetime.h"
+
 namespace {
 
 using StaticFunction = void (*)();
@@ -12,8 +14,11 @@ using StaticFunction = void (*)();
 constexpr int exitCapacity = 32;
 StaticFunction exitFunctions[exitCapacity];
 int exitCount = 0;
+bool processEnding = false;
 
 }  // namespace
+
+bool processIsEnding() { return processEnding; }
 
 // The linker brackets the .ctors section with these: a -1 word, the constructors, a 0 word.
 extern "C" StaticFunction __CTOR_LIST__[];
@@ -39,8 +44,12 @@ void runDestructors() {
 
 }  // namespace
 
-extern "C" BOOL WINAPI runtimeDllEntry(HINSTANCE, DWORD reason, LPVOID) {
+// At DLL_PROCESS_DETACH the reserved argument is non-null when the process ends.
+extern "C" BOOL WINAPI runtimeDllEntry(HINSTANCE, DWORD reason, LPVOID reserved) {
   if (reason == DLL_PROCESS_ATTACH) runConstructors();
-  if (reason == DLL_PROCESS_DETACH) runDestructors();
+  if (reason == DLL_PROCESS_DETACH) {
+    processEnding = reserved != nullptr;
+    runDestructors();
+  }
   return TRUE;
 }

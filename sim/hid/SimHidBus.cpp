@@ -34,8 +34,8 @@ int SimHidBus::addDevice(std::uint16_t vendorId, std::uint16_t productId, SimFau
   return number;
 }
 
-SimWiimote& SimHidBus::addRemote(SimFault fault) {
-  int number = addDevice(nintendoVendorId, wiimoteProductId, fault);
+SimWiimote& SimHidBus::addRemote(SimFault fault, std::uint16_t productId) {
+  int number = addDevice(nintendoVendorId, productId, fault);
   interfaces_[number].remote.reset(new SimWiimote());
   return *interfaces_[number].remote;
 }

@@ -41,7 +41,7 @@ const char* simCallName(SimCall call);
 // What is wrong with a listed interface.
 enum class SimFault {
   None,
-  CannotOpen,    // CreateFileA fails on its path
+  CannotOpen,    // CreateFileA fails on its path, as for a keyboard or mouse the system holds
   NoAttributes,  // HidD_GetAttributes fails on its device
   NoDetail,      // its detail record cannot be fetched
 };
@@ -63,6 +63,7 @@ class SimHidBus {
  public:
   static constexpr std::uint16_t nintendoVendorId = 0x057E;
   static constexpr std::uint16_t wiimoteProductId = 0x0306;
+  static constexpr std::uint16_t wiimotePlusProductId = 0x0330;
 
   static SimHidBus& instance();
 
@@ -71,7 +72,7 @@ class SimHidBus {
 
   // Listing, in the order added. Each returns the interface's number.
   int addDevice(std::uint16_t vendorId, std::uint16_t productId, SimFault fault = SimFault::None);
-  SimWiimote& addRemote(SimFault fault = SimFault::None);
+  SimWiimote& addRemote(SimFault fault = SimFault::None, std::uint16_t productId = wiimoteProductId);
   SimWiimote& remote(int number = 0);
   // The remote leaves the listing; its open handles stay valid, but I/O on them fails.
   void unplug(const SimWiimote& remote);
@@ -88,10 +89,20 @@ class SimHidBus {
   // As Windows may, complete a cancelled transfer only when its event is next waited for,
   // instead of within CancelIo.
   void finishCancellationsLate(bool late) { lateCancellation_ = late; }
-  // The next write is accepted but stays pending for completesAfterMs of simulated time.
+  // Writes, as a Bluetooth HID stack on Windows does them: every write is accepted pending
+  // (FALSE, ERROR_IO_PENDING) and completes latencyMs of simulated time later, reporting as
+  // written the byte count the stack chooses (0: the length passed). completeWritesAtOnce
+  // makes them complete within the call instead, as a stack may for other devices.
+  void setWriteLatencyMs(std::uint64_t latencyMs) { writeLatencyMs_ = latencyMs; }
+  void reportWrittenBytes(DWORD bytes) { reportedWriteBytes_ = bytes; }
+  void completeWritesAtOnce(bool atOnce) { writesAtOnce_ = atOnce; }
+  // The next write is accepted pending and completes after completesAfterMs.
   void leaveNextWritePending(std::uint64_t completesAfterMs);
-  // The next write completes at once with one byte missing.
+  // The next write reports one byte fewer than passed as written.
   void shortenNextWrite() { shortenNextWrite_ = true; }
+  // The next write is accepted pending and completes with an error, never reaching the
+  // device (a Bluetooth link that drops it).
+  void failNextWriteCompletion() { failNextWriteCompletion_ = true; }
   // The next detail-size query yields this size (a size below the record's own).
   void reportDetailSizeOnce(DWORD size);
   // Scripted input for hostile streams: each entry goes to the next read of a remote's
@@ -116,6 +127,8 @@ class SimHidBus {
   const std::vector<std::string>& misuse() const { return misuse_; }
   unsigned cancelledWrites() const { return cancelledWrites_; }
   unsigned cancelledReads() const { return cancelledReads_; }
+  // The calling thread's last-error value, as GetLastError gives it.
+  DWORD lastError() const { return lastError_; }
 
   // The platform operations (SimHidPlatform.cpp).
   void getHidGuid(GUID* guid);
@@ -133,6 +146,7 @@ class SimHidBus {
   BOOL readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped);
   DWORD waitForSingleObject(HANDLE object, DWORD timeoutMs);
   BOOL cancelIo(HANDLE file);
+  BOOL getOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait);
   BOOL resetEvent(HANDLE event);
   BOOL closeHandle(HANDLE object);
   HANDLE processHeap();
@@ -159,6 +173,7 @@ class SimHidBus {
     DWORD length = 0;
     OVERLAPPED* overlapped = nullptr;
     std::uint64_t completesAtMs = 0;  // writes only
+    bool completesInError = false;    // writes only
     bool cancelling = false;          // cancelled, completion not yet delivered
   };
 
@@ -178,6 +193,8 @@ class SimHidBus {
   SimHidBus() = default;
 
   bool failing(SimCall call);
+  BOOL failWith(DWORD error);
+  DWORD writtenCount(DWORD length);
   void noteMisuse(const std::string& what);
   HANDLE newHandle(Resource resource);
   Resource* find(HANDLE handle, Kind kind);
@@ -204,7 +221,12 @@ class SimHidBus {
   bool pendNextWrite_ = false;
   bool lateCancellation_ = false;
   std::uint64_t pendingWriteDelayMs_ = 0;
+  std::uint64_t writeLatencyMs_ = 0;
+  DWORD reportedWriteBytes_ = 0;
+  bool writesAtOnce_ = false;
   bool shortenNextWrite_ = false;
+  bool failNextWriteCompletion_ = false;
+  DWORD lastError_ = 0;
   bool overrideDetailSize_ = false;
   DWORD detailSizeOverride_ = 0;
 

@@ -10,7 +10,15 @@ namespace {
 constexpr GUID hidGuid = {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 constexpr DWORD statusSuccess = 0;
 constexpr DWORD statusCancelled = 0xC0000120u;
-constexpr DWORD statusDeviceGone = 0xC000009Du;
+constexpr DWORD statusDeviceError = 0xC0000185u;  // STATUS_IO_DEVICE_ERROR
+// Win32 error codes, as GetLastError gives them.
+constexpr DWORD ERROR_FILE_NOT_FOUND = 2;
+constexpr DWORD ERROR_ACCESS_DENIED = 5;
+constexpr DWORD ERROR_INVALID_HANDLE = 6;
+constexpr DWORD ERROR_GEN_FAILURE = 31;
+constexpr DWORD ERROR_INVALID_PARAMETER = 87;
+constexpr DWORD ERROR_OPERATION_ABORTED = 995;
+constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 char heapToken;
 
 bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
@@ -115,14 +123,24 @@ BOOL SimHidBus::destroyList(HDEVINFO listHandle) {
 
 HANDLE SimHidBus::createFile(LPCSTR path, DWORD access, DWORD share, SECURITY_ATTRIBUTES* security, DWORD creation,
                              DWORD flags, HANDLE templateFile) {
-  if (failing(SimCall::CreateFileA)) return INVALID_HANDLE_VALUE;
+  if (failing(SimCall::CreateFileA)) {
+    failWith(ERROR_GEN_FAILURE);
+    return INVALID_HANDLE_VALUE;
+  }
   if (access != (GENERIC_READ | GENERIC_WRITE) || share != (FILE_SHARE_READ | FILE_SHARE_WRITE) ||
       security != nullptr || creation != OPEN_EXISTING || flags != FILE_FLAG_OVERLAPPED || templateFile != nullptr) {
     noteMisuse("CreateFileA arguments");
   }
   for (Interface& entry : interfaces_) {
     if (entry.path != path) continue;
-    if (!entry.present || entry.fault == SimFault::CannotOpen) return INVALID_HANDLE_VALUE;
+    if (!entry.present) {
+      failWith(ERROR_FILE_NOT_FOUND);
+      return INVALID_HANDLE_VALUE;
+    }
+    if (entry.fault == SimFault::CannotOpen) {
+      failWith(ERROR_ACCESS_DENIED);
+      return INVALID_HANDLE_VALUE;
+    }
     Resource device{Kind::Device};
     device.device = &entry;
     HANDLE handle = newHandle(std::move(device));
@@ -152,32 +170,29 @@ void SimHidBus::deliverWrite(Interface* device, const std::uint8_t* bytes, DWORD
   if (device->remote) device->remote->receiveOutputReport(bytes, length, nowMs_);
 }
 
+// kernel32 marks the record pending before the request goes down; a request refused at
+// once leaves it so, signals nothing and reports its error through GetLastError only.
 BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
   Resource* device = find(file, Kind::Device);
   if (device == nullptr || overlapped == nullptr || overlapped->Offset != 0 || overlapped->OffsetHigh != 0) {
     noteMisuse("WriteFile arguments");
-    return FALSE;
+    return failWith(ERROR_INVALID_HANDLE);
   }
   if (device->read.active || device->write.active) noteMisuse("WriteFile while I/O is pending on the record");
+  overlapped->Internal = STATUS_PENDING;
   if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
-  if (failing(SimCall::WriteFile) || !device->device->present) {
-    overlapped->Internal = statusDeviceGone;
-    return FALSE;
-  }
+  if (failing(SimCall::WriteFile)) return failWith(ERROR_GEN_FAILURE);
+  if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  if (pendNextWrite_) {
+  if (pendNextWrite_ || failNextWriteCompletion_ || !writesAtOnce_) {
+    std::uint64_t latency = pendNextWrite_ ? pendingWriteDelayMs_ : writeLatencyMs_;
+    device->write = PendingIo{true, nullptr, bytes, length, overlapped, nowMs_ + latency, failNextWriteCompletion_};
     pendNextWrite_ = false;
-    overlapped->Internal = STATUS_PENDING;
-    device->write = PendingIo{true, nullptr, bytes, length, overlapped, nowMs_ + pendingWriteDelayMs_};
-    return FALSE;
+    failNextWriteCompletion_ = false;
+    return failWith(ERROR_IO_PENDING);
   }
-  DWORD count = length;
-  if (shortenNextWrite_) {
-    shortenNextWrite_ = false;
-    count = length - 1;
-  } else {
-    deliverWrite(device->device, bytes, length);
-  }
+  deliverWrite(device->device, bytes, length);
+  DWORD count = writtenCount(length);
   if (written != nullptr) *written = count;
   overlapped->Internal = statusSuccess;
   overlapped->InternalHigh = count;
@@ -185,27 +200,40 @@ BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* 
   return TRUE;
 }
 
+// The byte count the stack reports for a completed write of length bytes.
+DWORD SimHidBus::writtenCount(DWORD length) {
+  DWORD count = reportedWriteBytes_ != 0 ? reportedWriteBytes_ : length;
+  if (shortenNextWrite_) {
+    shortenNextWrite_ = false;
+    count = count == 0 ? 0 : count - 1;
+  }
+  return count;
+}
+
+BOOL SimHidBus::failWith(DWORD error) {
+  lastError_ = error;
+  return FALSE;
+}
+
 BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
   Resource* device = find(file, Kind::Device);
   if (device == nullptr || overlapped == nullptr || overlapped->Offset != 0 || overlapped->OffsetHigh != 0) {
     noteMisuse("ReadFile arguments");
-    return FALSE;
+    return failWith(ERROR_INVALID_HANDLE);
   }
   if (device->read.active || device->write.active) noteMisuse("ReadFile while I/O is pending on the record");
-  if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
-  if (failing(SimCall::ReadFile) || !device->device->present) {
-    overlapped->Internal = statusDeviceGone;
-    return FALSE;
-  }
-  device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
   overlapped->Internal = STATUS_PENDING;
+  if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
+  if (failing(SimCall::ReadFile)) return failWith(ERROR_GEN_FAILURE);
+  if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
+  device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
   std::uint64_t due = 0;
   if (!inputHeld_ && inputDue(*device->device, due) && due <= nowMs_) {
     completeRead(*device);
     if (read != nullptr) *read = overlapped->InternalHigh;
     return TRUE;
   }
-  return FALSE;
+  return failWith(ERROR_IO_PENDING);
 }
 
 // Scripted input comes first; a remote without a script answers for itself.
@@ -238,9 +266,14 @@ void SimHidBus::completeRead(Resource& device) {
 
 // A pending write reads its buffer only when it finishes, as an asynchronous write may.
 void SimHidBus::completeWrite(Resource& device) {
-  deliverWrite(device.device, device.write.writeBuffer, device.write.length);
-  device.write.overlapped->Internal = statusSuccess;
-  device.write.overlapped->InternalHigh = device.write.length;
+  if (device.write.completesInError) {
+    device.write.overlapped->Internal = statusDeviceError;
+    device.write.overlapped->InternalHigh = 0;
+  } else {
+    deliverWrite(device.device, device.write.writeBuffer, device.write.length);
+    device.write.overlapped->Internal = statusSuccess;
+    device.write.overlapped->InternalHigh = writtenCount(device.write.length);
+  }
   device.write.active = false;
   signal(device.write.overlapped->hEvent);
 }
@@ -345,6 +378,20 @@ BOOL SimHidBus::cancelIo(HANDLE file) {
   return TRUE;
 }
 
+// Only the form that does not wait: the link waits on its event itself. It reports what
+// the transfer's completion says and so cannot fail on its own.
+BOOL SimHidBus::getOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
+  if (find(file, Kind::Device) == nullptr || overlapped == nullptr || transferred == nullptr || wait) {
+    noteMisuse("GetOverlappedResult arguments");
+    return failWith(ERROR_INVALID_PARAMETER);
+  }
+  if (overlapped->Internal == STATUS_PENDING) return failWith(ERROR_IO_INCOMPLETE);
+  *transferred = overlapped->InternalHigh;
+  if (overlapped->Internal == statusCancelled) return failWith(ERROR_OPERATION_ABORTED);
+  if (overlapped->Internal != statusSuccess) return failWith(ERROR_GEN_FAILURE);
+  return TRUE;
+}
+
 BOOL SimHidBus::resetEvent(HANDLE eventHandle) {
   if (failing(SimCall::ResetEvent)) return FALSE;
   Resource* event = find(eventHandle, Kind::Event);
@@ -429,6 +476,10 @@ DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
   return SimHidBus::instance().waitForSingleObject(object, timeoutMs);
 }
 BOOL CancelIo(HANDLE file) { return SimHidBus::instance().cancelIo(file); }
+BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
+  return SimHidBus::instance().getOverlappedResult(file, overlapped, transferred, wait);
+}
+DWORD GetLastError() { return SimHidBus::instance().lastError(); }
 BOOL ResetEvent(HANDLE event) { return SimHidBus::instance().resetEvent(event); }
 BOOL CloseHandle(HANDLE object) { return SimHidBus::instance().closeHandle(object); }
 HANDLE GetProcessHeap() { return SimHidBus::instance().processHeap(); }

@@ -30,21 +30,33 @@ struct Fault {
 
 std::string describe(const Fault& fault) { return std::string(simCallName(fault.call)) + " #" + std::to_string(fault.nth); }
 
-// Calls of the device search, whose failure ends it: nothing is opened or sent.
+// Calls of the device search whose failure ends it: nothing is opened or sent.
 bool endsSearch(const Fault& fault) {
   switch (fault.call) {
     case SimCall::HidD_GetHidGuid:
     case SimCall::SetupDiGetClassDevsA:
     case SimCall::SetupDiEnumDeviceInterfaces:
-    case SimCall::SetupDiGetDeviceInterfaceDetailA:
-    case SimCall::CreateFileA:
-    case SimCall::HidD_GetAttributes:
     case SimCall::HeapAlloc:
       return true;
     default:
       return false;
   }
 }
+
+// Calls of the search whose failure passes the probed interface over. The bus lists another
+// device first and the remote second, each probed with two detail calls, one open and one
+// attribute query: failing on the first device's probe the search goes on to the remote,
+// failing on the remote's it reaches the end of the list.
+bool passesOverTheRemote(const Fault& fault) {
+  return fault.is(SimCall::SetupDiGetDeviceInterfaceDetailA, 3) ||
+         fault.is(SimCall::SetupDiGetDeviceInterfaceDetailA, 4) || fault.is(SimCall::CreateFileA, 2) ||
+         fault.is(SimCall::HidD_GetAttributes, 2);
+}
+
+bool findsNoRemote(const Fault& fault) { return endsSearch(fault) || passesOverTheRemote(fault); }
+
+// A write fails when it cannot be started or its wait fails (it is then cancelled).
+bool failsWrite(const Fault& fault) { return fault.is(SimCall::WriteFile) || fault.is(SimCall::WaitForSingleObject); }
 
 // What a refused release leaves with the platform: the handle refused (and, when it was a
 // held device, its event, which close then does not release), the list or the buffer.
@@ -72,7 +84,7 @@ bool streams(const SimWiimote& remote, std::uint8_t reportId) {
 void startReporting(SimWiimote&) { ASSERT_TRUE(init()); }
 
 void expectInit(const Fault& fault, bool result, SimWiimote& remote, SimHidBus& bus) {
-  if (endsSearch(fault)) {
+  if (findsNoRemote(fault)) {
     EXPECT_FALSE(result);
     EXPECT_TRUE(bus.sentReports().empty());
     EXPECT_EQ(bus.outstanding(), SimResources{});
@@ -98,7 +110,7 @@ void expectReinit(const Fault& fault, bool result, SimWiimote& remote, SimHidBus
     EXPECT_TRUE(bus.sentReports().empty());
     return;
   }
-  if (endsSearch(fault)) {
+  if (findsNoRemote(fault)) {
     EXPECT_FALSE(result);
   }
   if (result) {
@@ -114,7 +126,7 @@ void expectDisconnect(const Fault& fault, bool result, SimWiimote&, SimHidBus& b
 }
 
 void expectVibrate(const Fault& fault, bool result, SimWiimote& remote, SimHidBus& bus) {
-  EXPECT_EQ(result, !fault.is(SimCall::WriteFile));
+  EXPECT_EQ(result, !failsWrite(fault));
   EXPECT_EQ(remote.rumble(), result);
   // The new value is kept: a repeat sends nothing and succeeds.
   std::size_t sent = bus.sentReports().size();

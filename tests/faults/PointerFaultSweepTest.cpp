@@ -199,7 +199,9 @@ TEST_F(PointerFaultSweep, InitWithEachPlatformCallFailing) {
       "Init", [] {}, [this] { result_ = init(); },
       [this](const Fault& fault) {
         const std::string& f = fault.function;
-        if (f == "GetRawInputDeviceList" || f == "RegisterClassExA" || f == "CreateWindowExA" ||
+        // A failed count finds nothing; a failed read of the list is made again.
+        bool listCount = f == "GetRawInputDeviceList" && fault.nth == 1;
+        if (listCount || f == "RegisterClassExA" || f == "CreateWindowExA" ||
             f == "RegisterRawInputDevices") {
           EXPECT_EQ(result_, 0);
         }
@@ -221,7 +223,7 @@ TEST_F(PointerFaultSweep, InitWithEachPlatformCallFailing) {
           EXPECT_EQ(got, (std::vector<std::string>{"Mouse A", defaultName}));
         }
         for (const std::string& name : got) EXPECT_TRUE(name == "Mouse A" || name == defaultName) << name;
-        if (f != "GetRawInputDeviceInfoA" && f != "GetRawInputDeviceList" && result_ > 0) {
+        if (f != "GetRawInputDeviceInfoA" && !listCount && result_ > 0) {
           EXPECT_EQ(result_, 2);
         }
       });

@@ -10,12 +10,14 @@ class DeviceTest : public SimBusTest {
   void SetUp() override {
     SimBusTest::SetUp();
     remote = &bus.addRemote();
-    ASSERT_TRUE(device.link.open(wiimoteProductId, wiimoteVendorId, 0));
+    ASSERT_TRUE(device.link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, 0));
   }
 
   // Puts a report into the input buffer as if it had just been read.
   void received(const SimBytes& report) {
     for (std::size_t i = 0; i < reportSize; ++i) device.inReport[i] = report[i];
+    device.inReportFresh = true;
+    device.inReportEverRead = true;
   }
 
   HandsetDevice device;

@@ -90,6 +90,30 @@ TEST_P(ExportsTest, DrivesOnlyItsOwnRemote) {
   EXPECT_FALSE(other.cameraReady());
 }
 
+// A Wii Remote Plus (product 0x0330) is driven like the original remote, and both count
+// as remotes in listing order: the first library takes the Plus listed first.
+TEST_P(ExportsTest, RemotePlusIsCountedBesideTheOriginalInListingOrder) {
+  bus.addDevice(0x046D, 0xC077);
+  bus.addRemote(SimFault::None, SimHidBus::wiimotePlusProductId);
+  bus.addRemote();
+  ASSERT_TRUE(init());
+  SimWiimote& mine = bus.remote(lib.index);
+  SimWiimote& other = bus.remote(1 - lib.index);
+  EXPECT_EQ(mine.dataReportId(), 0x33);
+  EXPECT_TRUE(mine.cameraReady());
+  EXPECT_EQ(other.dataReportId(), 0x30);
+}
+
+// On Windows the system holds keyboards and mice, which cannot be opened; listed before the
+// remote they are passed over.
+TEST_P(ExportsTest, InterfacesThatCannotBeOpenedArePassedOver) {
+  bus.addDevice(0x046D, 0xC31C, SimFault::CannotOpen);
+  bus.addDevice(0x046D, 0xC077, SimFault::CannotOpen);
+  SimWiimote& remote = addRemotes();
+  ASSERT_TRUE(init());
+  EXPECT_EQ(remote.dataReportId(), 0x33);
+}
+
 struct InitFailure {
   const char* name;
   unsigned failingWrite;  // the WriteFile call of the set-up that fails
@@ -316,11 +340,14 @@ TEST_P(ExportsTest, UnpluggedRemoteKeepsTheLastValues) {
   remote.setAccel(0x9A, 0x80, 0x80);
   ASSERT_EQ(lib.x(nullptr, nullptr), 1.0f);
   bus.unplug(remote);
+  // Every read and write now fails at once: nothing is in flight, so nothing is waited for.
   std::uint64_t then = bus.nowMs();
   EXPECT_EQ(lib.x(nullptr, nullptr), 1.0f);
-  EXPECT_EQ(bus.nowMs() - then, 50u);
+  EXPECT_EQ(lib.ir1x(nullptr, nullptr), 0.0f);
   EXPECT_FALSE(lib.vibrate(nullptr, nullptr, JNI_TRUE));
   EXPECT_TRUE(disconnect());
+  EXPECT_EQ(bus.nowMs() - then, 0u);
+  EXPECT_EQ(bus.calls(SimCall::CancelIo), 0u);
 }
 
 // The destructor, which runs when a library unloads, disconnects.

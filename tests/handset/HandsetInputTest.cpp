@@ -253,6 +253,30 @@ TEST_F(StatusTest, WhileReportingItRestartsInTheModeThatNowFits) {
   EXPECT_EQ(remote->dataReportId(), 0x33);
 }
 
+// The status report stays in the input buffer and is dispatched again after every read
+// time-out; only the poll that read it reacts. A remote that falls silent right after it
+// costs one probe (its memory read gives up), then each poll its 50 ms and nothing more.
+TEST_F(StatusTest, AStatusReportDispatchedAgainIsNotReactedToAgain) {
+  ASSERT_TRUE(device.startReporting());
+  bus.scriptInput(report22({0x20}));
+  remote->setSilent(true);
+  bus.clearSentReports();
+  EXPECT_TRUE(device.pollReport());
+  // One reaction: camera off twice and mode 0, the probe's write and read, then mode 3 and
+  // the six reports of the camera set-up.
+  EXPECT_EQ(probeWrites(), 1u);
+  EXPECT_EQ(bus.sentReports().size(), 12u);
+  EXPECT_EQ(remote->dataReportId(), 0x33);
+  EXPECT_EQ(bus.nowMs(), memReadPollLimit * 50u);
+
+  bus.clearSentReports();
+  std::uint64_t then = bus.nowMs();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(device.pollReport());
+  EXPECT_TRUE(bus.sentReports().empty());
+  EXPECT_EQ(bus.nowMs() - then, 150u);
+  EXPECT_TRUE(device.reportingActive);
+}
+
 TEST_F(StatusTest, FailedRestartIsThePollsResult) {
   ASSERT_TRUE(device.startReporting());
   remote->plugExtension();

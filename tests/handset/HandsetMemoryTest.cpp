@@ -146,6 +146,21 @@ TEST_F(MemoryTest, ReadEndedByAnUnknownReportIsAbandonedToo) {
   EXPECT_TRUE(device.readCalibration());
 }
 
+// A device that has never read a report holds report ID 0x00, which dispatches to false;
+// a time-out then is no unknown report, and the read waits on for a late answer.
+TEST_F(MemoryTest, LateFirstAnswerOfAFreshDeviceIsWaitedFor) {
+  remote->setRoundTripMs(120);
+  EXPECT_TRUE(device.readCalibration());
+  EXPECT_EQ(bus.nowMs(), 120u);
+}
+
+TEST_F(MemoryTest, SilentRemoteEndsTheReadOfAFreshDeviceAfterThePollLimit) {
+  remote->setSilent(true);
+  EXPECT_FALSE(device.readCalibration());
+  EXPECT_EQ(bus.nowMs(), memReadPollLimit * 50u);
+  EXPECT_EQ(device.memReadState, MemReadFailed);
+}
+
 TEST_F(MemoryTest, CalibrationIsTakenFromTheSevenBytesSkippingTheFourth) {
   const std::uint8_t zero[3] = {0x7E, 0x81, 0x83};
   const std::uint8_t oneG[3] = {0x9C, 0x9D, 0xA0};

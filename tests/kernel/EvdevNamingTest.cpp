@@ -40,4 +40,41 @@ TEST(EvdevNaming, LongestNameFits) {
   EXPECT_EQ(std::string(name).size(), raw.size() / 4 * 6);
 }
 
+// EVIOCGNAME fills the 255 bytes of a longer name: a character cut short at the end is left
+// out; one cut short before the end, or a cut name that is malformed anyway, is not valid.
+struct CutCase {
+  std::string tail;      // the last bytes of the 255
+  std::string expected;  // the name's last bytes
+};
+
+TEST(EvdevNaming, ANameCutInTheMiddleOfACharacterKeepsItsWholeCharacters) {
+  const CutCase cases[] = {
+      {"\xC3", ""},
+      {"\xE2\x82", ""},
+      {"\xF0\x9F\x96", ""},
+      {"\xC3\xA4", "\xC3\xA4"},
+      {"\xE2\x82\xAC", "\xE2\x82\xAC"},
+      {"\xF0\x9F\x96\xB1", "\xED\xA0\xBD\xED\xB6\xB1"},
+  };
+  for (const CutCase& c : cases) {
+    std::string raw = std::string(evdevNameCapacity - 1 - c.tail.size(), 'M') + c.tail;
+    char name[deviceNameCapacity];
+    nameFromEvdev(raw.c_str(), name, sizeof(name));
+    EXPECT_EQ(std::string(name), std::string(evdevNameCapacity - 1 - c.tail.size(), 'M') + c.expected)
+        << "tail of " << c.tail.size() << " bytes";
+  }
+  for (const std::string& tail : {std::string("\xE2\x82 "), std::string("\x82\x82\x82\x82"), std::string("\xFF")}) {
+    std::string raw = std::string(evdevNameCapacity - 1 - tail.size(), 'M') + tail;
+    char name[deviceNameCapacity];
+    nameFromEvdev(raw.c_str(), name, sizeof(name));
+    EXPECT_STREQ(name, "Unidentified input device");
+  }
+}
+
+TEST(EvdevNaming, AShortNameEndingShortOfACharacterIsNotValid) {
+  char name[deviceNameCapacity];
+  nameFromEvdev("Short \xE2\x82", name, sizeof(name));
+  EXPECT_STREQ(name, "Unidentified input device");
+}
+
 }  // namespace

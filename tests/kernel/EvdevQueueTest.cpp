@@ -30,6 +30,7 @@ class EvdevQueueTest : public ::testing::Test {
     emptyEvdevQueue();
     evdevCount = 2;
     evdevTable[1] = EvdevSlot{};
+    evdevTable[1].fd = -1;  // no device: its key state cannot be read
     evdevTable[1].minX = -10;
     evdevTable[1].maxX = 10;
     evdevTable[1].minY = 0;
@@ -50,6 +51,17 @@ struct TranslationCase {
   std::vector<std::array<int, 6>> expected;  // type, device, item, value, minval, maxval
 };
 
+// Translates each case's input in turn on slot 1 and compares what it queued.
+template <std::size_t n>
+void runCases(const TranslationCase (&cases)[n]) {
+  for (const TranslationCase& c : cases) {
+    translateEvdevEvent(1, c.input);
+    std::vector<std::array<int, 6>> got;
+    for (const PointerEvent& e : takeAll()) got.push_back({e.type, e.device, e.item, e.value, e.minval, e.maxval});
+    EXPECT_EQ(got, c.expected) << "type " << c.input.type << " code " << c.input.code << " value " << c.input.value;
+  }
+}
+
 TEST_F(EvdevQueueTest, Translation) {
   const TranslationCase cases[] = {
       {inputOf(EV_REL, REL_X, 0), {}},
@@ -59,17 +71,31 @@ TEST_F(EvdevQueueTest, Translation) {
       {inputOf(EV_ABS, ABS_X, -10), {{EventAbsMotion, 1, 0, -10, -10, 10}}},
       {inputOf(EV_ABS, ABS_Y, 0), {{EventAbsMotion, 1, 1, 0, 0, 99}}},
       {inputOf(EV_ABS, ABS_PRESSURE, 5), {}},
+      {inputOf(EV_KEY, BTN_EXTRA, 1), {{EventButton, 1, 4, 1, 0, 0}}},
       {inputOf(EV_KEY, BTN_EXTRA, 0), {{EventButton, 1, 4, 0, 0, 0}}},
+      {inputOf(EV_KEY, BTN_EXTRA, 0), {}},  // no change: already reported
       {inputOf(EV_KEY, BTN_LEFT, 2), {}},
       {inputOf(EV_KEY, BTN_TOUCH, 1), {}},
       {inputOf(EV_SYN, SYN_REPORT, 0), {}},
+      // After SYN_DROPPED nothing until the next SYN_REPORT, then input again.
+      {inputOf(EV_SYN, SYN_DROPPED, 0), {}},
+      {inputOf(EV_REL, REL_X, 4), {}},
+      {inputOf(EV_KEY, BTN_RIGHT, 1), {}},
+      {inputOf(EV_SYN, SYN_REPORT, 0), {}},
+      {inputOf(EV_REL, REL_X, 4), {{EventRelMotion, 1, 0, 4, 0, 0}}},
   };
-  for (const TranslationCase& c : cases) {
-    translateEvdevEvent(1, c.input);
-    std::vector<std::array<int, 6>> got;
-    for (const PointerEvent& e : takeAll()) got.push_back({e.type, e.device, e.item, e.value, e.minval, e.maxval});
-    EXPECT_EQ(got, c.expected) << "type " << c.input.type << " code " << c.input.code << " value " << c.input.value;
-  }
+  runCases(cases);
+}
+
+// A touchscreen without a left button: touch down and up are button 0.
+TEST_F(EvdevQueueTest, TouchIsTheLeftButtonWithoutOne) {
+  evdevTable[1].touchIsLeft = true;
+  const TranslationCase cases[] = {
+      {inputOf(EV_KEY, BTN_TOUCH, 1), {{EventButton, 1, 0, 1, 0, 0}}},
+      {inputOf(EV_KEY, BTN_TOUCH, 0), {{EventButton, 1, 0, 0, 0, 0}}},
+      {inputOf(EV_KEY, BTN_RIGHT, 1), {{EventButton, 1, 1, 1, 0, 0}}},
+  };
+  runCases(cases);
 }
 
 }  // namespace

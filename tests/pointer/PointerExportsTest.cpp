@@ -97,20 +97,21 @@ TEST_F(PointerExports, NothingIsCachedBetweenPolls) {
   EXPECT_EQ(jni.calls("SetIntField"), 12);
 }
 
-TEST_F(PointerExports, NoEventIsFalseAfterTheClassLookup) {
+TEST_F(PointerExports, NoEventIsFalseAfterTheFieldLookups) {
   startWith({});
   jobject event = jni.newObject(FakeJniEnv::eventFields());
 
   EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
   EXPECT_EQ(jni.calls("GetObjectClass"), 1);
-  EXPECT_EQ(jni.calls("GetFieldID"), 0);
+  EXPECT_EQ(jni.calls("GetFieldID"), 6);
+  EXPECT_EQ(jni.calls("SetIntField"), 0);
 }
 
-TEST_F(PointerExports, WithoutADriverPollEventIsFalseAfterTheClassLookup) {
+TEST_F(PointerExports, WithoutADriverPollEventIsFalseAndWritesNothing) {
   jobject event = jni.newObject(FakeJniEnv::eventFields());
   EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
   EXPECT_EQ(jni.calls("GetObjectClass"), 1);
-  EXPECT_EQ(jni.calls("GetFieldID"), 0);
+  EXPECT_EQ(jni.calls("SetIntField"), 0);
 }
 
 TEST_F(PointerExports, AClassThatCannotBeObtainedTakesNoEvent) {
@@ -131,25 +132,32 @@ TEST_F(PointerExports, ANullEventObjectIsRefusedBeforeAnyJniCall) {
   EXPECT_EQ(fakeDrivers[0].events.size(), 1u);
 }
 
-// A class that lacks one of the six fields: the fields before it are written, the event is
-// consumed, and the lookup's exception stays pending; no JNI call follows the failed lookup.
+// A class that lacks one of the six fields: nothing is written, the lookup's exception stays
+// pending, no JNI call follows the failed lookup, and the event stays queued for the next
+// well-formed object.
 class MissingField : public PointerExports, public ::testing::WithParamInterface<size_t> {};
 
-TEST_P(MissingField, StopsAtTheMissingFieldAndConsumesTheEvent) {
+TEST_P(MissingField, LeavesTheEventQueuedWithTheLookupsExceptionPending) {
   const std::vector<std::string>& all = FakeJniEnv::eventFields();
   size_t missing = GetParam();
   std::vector<std::string> declared = all;
   declared.erase(declared.begin() + static_cast<std::ptrdiff_t>(missing));
   startWith({PointerEvent{EventRelMotion, 0, 1, -8, 0, 0}});
-  jobject event = jni.newObject(declared);
+  jobject partial = jni.newObject(declared);
 
-  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
-  EXPECT_EQ(jni.writtenFields(event),
-            std::vector<std::string>(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(missing)));
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, partial), JNI_FALSE);
+  EXPECT_TRUE(jni.writtenFields(partial).empty());
   EXPECT_EQ(jni.pendingException(), "java.lang.NoSuchFieldError: " + all[missing]);
-  EXPECT_TRUE(fakeDrivers[0].events.empty());
   EXPECT_EQ(jni.calls("GetFieldID"), static_cast<int>(missing) + 1);
+  EXPECT_EQ(jni.calls("SetIntField"), 0);
+  EXPECT_EQ(fakeDrivers[0].polls, 0);
   jni.clearException();
+
+  jobject event = jni.newObject(all);
+  ASSERT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_TRUE);
+  EXPECT_EQ(jni.intField(event, "type"), EventRelMotion);
+  EXPECT_EQ(jni.intField(event, "item"), 1);
+  EXPECT_EQ(jni.intField(event, "value"), -8);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachField, MissingField, ::testing::Range<size_t>(0, 6),

@@ -1,5 +1,6 @@
 // The capture window, its class and the raw-input registration: what init sets up, what quit
 // and every failing init leave behind (nothing).
+#include "RawInputDriver.h"
 #include "RawInputFixture.h"
 
 namespace {
@@ -159,6 +160,36 @@ TEST_F(RawInputCapture, TheWindowProcedureLeavesOtherMessagesToTheDefault) {
     if (call.function == "DefWindowProcA" && call.command == WM_NCCREATE) ++defaults;
   }
   EXPECT_EQ(defaults, 1);
+}
+
+// An unload without Quit runs under the loader lock: it deletes the ring's lock, a kernel32
+// object, and calls nothing of user32, so the window, its class and the registration stay.
+TEST_F(RawInputCapture, AnUnloadWithoutQuitDeletesOnlyTheLock) {
+  addMice(1);
+  ASSERT_EQ(pointerInit(), 1);
+  rawsim::clearCalls();
+
+  releaseAtUnload();
+  std::vector<std::string> called;
+  for (const rawsim::Call& call : rawsim::calls()) called.push_back(call.function);
+  EXPECT_EQ(called, std::vector<std::string>{"DeleteCriticalSection"});
+  EXPECT_EQ(rawsim::criticalSectionCount(), 0);
+  EXPECT_EQ(rawsim::windowCount(), 1);
+  EXPECT_EQ(rawsim::windowClassCount(), 1);
+  EXPECT_EQ(rawsim::rawInputRegistrationCount(), 1);
+  // A Quit after it (which a real unload never sees) releases the rest and leaves the
+  // deleted lock alone.
+  pointerQuit();
+}
+
+TEST_F(RawInputCapture, AnUnloadWithoutInitCallsNothing) {
+  releaseAtUnload();
+  addMice(1);
+  ASSERT_EQ(pointerInit(), 1);
+  pointerQuit();
+  rawsim::clearCalls();
+  releaseAtUnload();
+  EXPECT_TRUE(rawsim::calls().empty());
 }
 
 }  // namespace

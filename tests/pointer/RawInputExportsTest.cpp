@@ -84,17 +84,18 @@ TEST_F(RawInputExports, InitWithoutMiceIsZeroAndMayBeRepeated) {
   EXPECT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 1);
 }
 
-TEST_F(RawInputExports, AMissingFieldLosesTheEvent) {
+TEST_F(RawInputExports, AMissingFieldKeepsTheEventForTheNextPoll) {
   std::vector<HANDLE> mice = addMice(1);
   ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 1);
   rawsim::postMouse(mice[0], rawsim::relativeMotion(5, 6));
   jobject partial = jni.newObject({"type", "device", "item", "value", "minval"});
 
   EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, partial), JNI_FALSE);
-  EXPECT_EQ(jni.writtenFields(partial),
-            (std::vector<std::string>{"type", "device", "item", "value", "minval"}));
+  EXPECT_TRUE(jni.writtenFields(partial).empty());
   jni.clearException();
   jobject event = jni.newObject(FakeJniEnv::eventFields());
+  ASSERT_TRUE(Java_Herdpoint_PollEvent(jni.env(), nullptr, event));
+  EXPECT_EQ(fieldsOf(event), (std::vector<int>{EventRelMotion, 0, 0, 5, 0, 0}));
   ASSERT_TRUE(Java_Herdpoint_PollEvent(jni.env(), nullptr, event));
   EXPECT_EQ(fieldsOf(event), (std::vector<int>{EventRelMotion, 0, 1, 6, 0, 0}));
 }

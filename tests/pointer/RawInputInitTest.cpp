@@ -1,5 +1,7 @@
 // Listing the devices: which get a slot, in which order, and the limits of the table and of
 // the temporaries.
+#include <functional>
+
 #include "RawInputFixture.h"
 
 namespace {
@@ -45,20 +47,26 @@ struct AcceptanceCase {
 };
 
 std::vector<AcceptanceCase> acceptanceCases() {
-  const std::string prefix = "\\??\\Root#RDP_MOU#0000#";  // 22 characters
   std::vector<AcceptanceCase> cases = {
-      {prefix + "{378de44c-56ef-11d1-bc8c-00a0c91405dd}", false},
-      {prefix, false},
-      {prefix.substr(0, 21), true},
+      {"\\??\\Root#RDP_MOU#0000#", false},
+      {"\\\\?\\Root#RDP_MOU#0000#", false},
+      {"\\??\\Root#RDP_MOU#0000", true},
       {"\\??\\ROOT#RDP_MOU#0000#{378de44c}", true},
+      {"\\?\\\\Root#RDP_MOU#0000#{x}", true},
+      {"\\\\\\\\Root#RDP_MOU#0000#{x}", true},
       {"", true},
       {"\\??", true},
   };
-  // A difference in any one of the first 22 characters makes it another mouse.
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    std::string other = prefix + "{x}";
-    other[i] = other[i] == 'x' ? 'y' : 'x';
-    cases.push_back({other, true});
+  // In either namespace prefix, a difference in any one of the first 22 characters makes it
+  // another mouse.
+  for (const char* namespacePrefix : {"\\??\\", "\\\\?\\"}) {
+    const std::string prefix = std::string(namespacePrefix) + "Root#RDP_MOU#0000#";
+    cases.push_back({prefix + "{378de44c-56ef-11d1-bc8c-00a0c91405dd}", false});
+    for (size_t i = 0; i < prefix.size(); ++i) {
+      std::string other = prefix + "{x}";
+      other[i] = other[i] == 'x' ? 'y' : 'x';
+      cases.push_back({other, true});
+    }
   }
   return cases;
 }
@@ -148,10 +156,32 @@ TEST_F(RawInputInit, ADeviceGoneBetweenTheTwoListCallsIsNotProcessed) {
   }
 }
 
-TEST_F(RawInputInit, ADeviceAddedBetweenTheTwoListCallsFailsTheList) {
+TEST_F(RawInputInit, ADeviceAddedBetweenTheTwoListCallsMakesTheListBeReadAgain) {
   addMice(2);
-  rawsim::afterDeviceListCounted([] { rawsim::addMouse(hidMouseName(9)); });
+  rawsim::addKeyboard("\\\\?\\HID#VID_0001&PID_0001#1&1&0&0000#{kbd}");
+  rawsim::afterDeviceListCounted([] { rawsim::addKeyboard("\\\\?\\HID#KBD#late"); });
+  EXPECT_EQ(pointerInit(), 2);
+  EXPECT_EQ(rawsim::callCount("GetRawInputDeviceList"), 4);
+}
+
+// A device arriving after every count: four counts and reads, then nothing is found.
+TEST_F(RawInputInit, TheListIsReadAgainABoundedNumberOfTimes) {
+  addMice(2);
+  int arrivals = 0;
+  std::function<void()> arrive = [&] {
+    rawsim::addMouse(hidMouseName(10 + arrivals++));
+    rawsim::afterDeviceListCounted(arrive);
+  };
+  rawsim::afterDeviceListCounted(arrive);
   EXPECT_EQ(pointerInit(), 0);
+  EXPECT_EQ(rawsim::callCount("GetRawInputDeviceList"), 8);
+  EXPECT_EQ(rawsim::callCount("RegisterClassExA"), 0);
+}
+
+TEST_F(RawInputInit, ASecondListCallThatFailsOnceIsMadeAgain) {
+  addMice(2);
+  rawsim::failCalls("GetRawInputDeviceList", 1, 1);
+  EXPECT_EQ(pointerInit(), 2);
 }
 
 TEST_F(RawInputInit, AFailedSecondListCallFindsNothing) {

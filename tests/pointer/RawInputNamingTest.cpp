@@ -27,7 +27,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "System\\CurrentControlSet\\Enum\\HID\\VID_AAAA&PID_BBBB\\7&AB&0&0000\\"},
         KeyPathCase{"\\\\?\\ACPI#PNP0F13#4&1d1e0d08&0",
                     "System\\CurrentControlSet\\Enum\\ACPI\\PNP0F13\\4&1d1e0d08&0"},
+        // A Bluetooth HID mouse: the service class in braces is part of the instance path.
+        KeyPathCase{"\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&0002046d_PID&b016#"
+                    "9&2b3c4d5e&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}",
+                    "System\\CurrentControlSet\\Enum\\HID\\{00001124-0000-1000-8000-00805f9b34fb}"
+                    "_VID&0002046d_PID&b016\\9&2b3c4d5e&0&0000\\"},
         KeyPathCase{"\\\\?\\HID#{brace}#more", "System\\CurrentControlSet\\Enum\\HID\\"},
+        KeyPathCase{"\\\\?\\HID#A{b}#{c}", "System\\CurrentControlSet\\Enum\\HID\\A{b}\\"},
+        KeyPathCase{"\\\\?\\#{", "System\\CurrentControlSet\\Enum\\\\"},
+        KeyPathCase{"\\\\?\\HID#VID_1{x}", "System\\CurrentControlSet\\Enum\\HID\\VID_1{x}"},
         KeyPathCase{"ABCD", "System\\CurrentControlSet\\Enum\\"}));
 
 TEST_F(RawInputTest, ANameShorterThanFourCharactersLeavesTheDefault) {
@@ -63,7 +71,9 @@ std::vector<DescriptionCase> descriptionCases() {
       {"Indirect", text("@msmouse.inf,%hid.mousedevice%;HID-compliant mouse"), true,
        "HID-compliant mouse"},
       {"IndirectTextAfterTheLastSemicolon", text("@a.inf,%k%;old;HID mouse"), true, "HID mouse"},
-      {"IndirectWithNothingAfterIt", text("@a.inf,%k%;"), true, ""},
+      {"IndirectWithNothingAfterIt", text("@a.inf,%k%;"), true, defaultName},
+      {"IndirectWithOnlySemicolons", text("@;;"), true, defaultName},
+      {"IndirectWithOneCharacter", text("@a.inf,%k%;M"), true, "M"},
       {"AtSignWithoutSemicolon", text("@msmouse.inf,%hid.mousedevice%"), true,
        "@msmouse.inf,%hid.mousedevice%"},
       {"SemicolonWithoutAtSign", text("Mouse;with;semicolons"), true, "Mouse;with;semicolons"},

@@ -1,7 +1,8 @@
 // Reports through the HID link over hidraw. A read takes a report that is waiting at once,
 // or stays pending until a wait polls the device for at most its time-out; a write sends
 // the report at the length the device's descriptor gives its ID and counts only when the
-// kernel takes it whole.
+// kernel takes it whole. As on Windows, a request that fails at once leaves its record
+// marked pending, signals nothing and tells its error through GetLastError.
 #include <cerrno>
 #include <climits>
 #include <poll.h>
@@ -12,6 +13,8 @@
 namespace {
 
 constexpr DWORD requestFailed = 0xC0000001u;  // any completion status other than pending
+constexpr DWORD errorGenFailure = 31;
+constexpr DWORD errorDeviceNotConnected = 1167;
 
 void signal(HANDLE eventHandle, bool signalled) {
   if (HidrawObject* event = findHidrawObject(eventHandle, HidrawEvent)) event->signalled = signalled;
@@ -29,14 +32,23 @@ DWORD wireLength(const HidrawObject& device, const std::uint8_t* report, DWORD l
   return declared != 0 && declared <= length ? declared : length;
 }
 
+BOOL failWith(DWORD error) {
+  setHidrawLastError(error);
+  return FALSE;
+}
+
+DWORD errorOf(int unixError) {
+  return unixError == ENODEV || unixError == EIO ? errorDeviceNotConnected : errorGenFailure;
+}
+
 }  // namespace
 
 extern "C" {
 
 BOOL WriteFile(HANDLE deviceHandle, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
   HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
-  overlapped->Internal = requestFailed;
-  if (device == nullptr) return FALSE;
+  overlapped->Internal = STATUS_PENDING;
+  if (device == nullptr) return failWith(errorGenFailure);
   signal(overlapped->hEvent, false);
   const auto* report = static_cast<const std::uint8_t*>(buffer);
   DWORD sending = wireLength(*device, report, length);
@@ -44,7 +56,8 @@ BOOL WriteFile(HANDLE deviceHandle, const void* buffer, DWORD length, DWORD* wri
   do {
     sent = ::write(device->fd, report, sending);
   } while (sent < 0 && errno == EINTR);
-  if (sent < 0 || static_cast<DWORD>(sent) != sending) return FALSE;
+  if (sent < 0) return failWith(errorOf(errno));
+  if (static_cast<DWORD>(sent) != sending) return failWith(errorGenFailure);
   overlapped->Internal = 0;
   overlapped->InternalHigh = length;
   if (written != nullptr) *written = length;
@@ -54,16 +67,22 @@ BOOL WriteFile(HANDLE deviceHandle, const void* buffer, DWORD length, DWORD* wri
 
 BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
   HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
-  if (device == nullptr) return FALSE;
+  overlapped->Internal = STATUS_PENDING;
+  if (device == nullptr) return failWith(errorGenFailure);
   signal(overlapped->hEvent, false);
   device->readPending = true;
   device->readBuffer = static_cast<std::uint8_t*>(buffer);
   device->readLength = length;
   device->readOverlapped = overlapped;
-  overlapped->Internal = STATUS_PENDING;
-  if (!completeHidrawRead(*device)) return FALSE;
-  if (read != nullptr) *read = overlapped->InternalHigh;
-  return TRUE;
+  if (completeHidrawRead(*device)) {
+    if (read != nullptr) *read = overlapped->InternalHigh;
+    return TRUE;
+  }
+  if (errno == EAGAIN || errno == EWOULDBLOCK) return failWith(ERROR_IO_PENDING);
+  // A device that is gone (EIO) or broken: the request never got under way.
+  int unixError = errno;
+  device->readPending = false;
+  return failWith(errorOf(unixError));
 }
 
 // Only a read can signal an event later, so a wait without one lasts its whole time-out,
@@ -98,6 +117,15 @@ BOOL CancelIo(HANDLE deviceHandle) {
   device->readPending = false;
   return TRUE;
 }
+
+// Only the form that does not wait: the link waits on its event itself.
+BOOL GetOverlappedResult(HANDLE, OVERLAPPED* overlapped, DWORD* transferred, BOOL) {
+  if (overlapped->Internal == STATUS_PENDING) return failWith(ERROR_IO_INCOMPLETE);
+  *transferred = overlapped->InternalHigh;
+  return overlapped->Internal == 0 ? TRUE : failWith(errorGenFailure);
+}
+
+DWORD GetLastError() { return hidrawLastError(); }
 
 BOOL ResetEvent(HANDLE eventHandle) {
   HidrawObject* event = findHidrawObject(eventHandle, HidrawEvent);

@@ -10,6 +10,7 @@ namespace {
 // searches; the rest is headroom.
 constexpr int objectCount = 8;
 HidrawObject objects[objectCount];
+DWORD lastError = 0;
 
 }  // namespace
 
@@ -42,11 +43,15 @@ HidrawObject* findPendingRead(HANDLE eventHandle) {
 
 HANDLE hidrawHandle(HidrawObject* object) { return static_cast<HANDLE>(object); }
 
+void setHidrawLastError(DWORD error) { lastError = error; }
+DWORD hidrawLastError() { return lastError; }
+
 bool completeHidrawRead(HidrawObject& device) {
   ssize_t got;
   do {
     got = ::read(device.fd, device.readBuffer, device.readLength);
   } while (got < 0 && errno == EINTR);
+  if (got == 0) errno = EIO;
   if (got <= 0) return false;
 
   std::memset(device.readBuffer + got, 0, device.readLength - static_cast<DWORD>(got));

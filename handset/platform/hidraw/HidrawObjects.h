@@ -36,9 +36,14 @@ void freeHidrawObject(HidrawObject* object);
 HidrawObject* findPendingRead(HANDLE eventHandle);
 HANDLE hidrawHandle(HidrawObject* object);
 
+// The last-error value that GetLastError gives: set by a call that fails, as on Windows.
+void setHidrawLastError(DWORD error);
+DWORD hidrawLastError();
+
 // Delivers a read that has data waiting: up to the requested length is read into the
 // caller's buffer, the rest of it zero-filled as a HID report of the full length, the
-// request marked complete and its event signalled. False when nothing could be read.
+// request marked complete and its event signalled. False when nothing could be read,
+// with errno telling why (EAGAIN: nothing waiting yet).
 bool completeHidrawRead(HidrawObject& device);
 
 #endif

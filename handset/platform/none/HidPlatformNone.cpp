@@ -34,6 +34,8 @@ BOOL WriteFile(HANDLE, const void*, DWORD, DWORD*, OVERLAPPED*) { return FALSE; 
 BOOL ReadFile(HANDLE, void*, DWORD, DWORD*, OVERLAPPED*) { return FALSE; }
 DWORD WaitForSingleObject(HANDLE, DWORD) { return WAIT_FAILED; }
 BOOL CancelIo(HANDLE) { return FALSE; }
+BOOL GetOverlappedResult(HANDLE, OVERLAPPED*, DWORD*, BOOL) { return FALSE; }
+DWORD GetLastError() { return 0; }
 BOOL ResetEvent(HANDLE) { return FALSE; }
 BOOL CloseHandle(HANDLE) { return FALSE; }
 

@@ -75,6 +75,8 @@ constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_TIMEOUT = 0x102;
 constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 constexpr DWORD STATUS_PENDING = 0x103;
+constexpr DWORD ERROR_IO_INCOMPLETE = 996;
+constexpr DWORD ERROR_IO_PENDING = 997;
 
 #define HasOverlappedIoCompleted(lpOverlapped) ((lpOverlapped)->Internal != STATUS_PENDING)
 
@@ -98,8 +100,10 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OV
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped);
 DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs);
 BOOL CancelIo(HANDLE file);
+BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait);
 BOOL ResetEvent(HANDLE event);
 BOOL CloseHandle(HANDLE object);
+DWORD GetLastError();
 
 HANDLE GetProcessHeap();
 void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes);

@@ -1,8 +1,8 @@
 package gesture;
 
 /**
- * The first Nintendo Wii Remote that the system lists, through the native library
- * {@code gesture_Handset}.
+ * The first Nintendo Wii Remote that the system lists (an original remote or a Wii Remote
+ * Plus, counted together), through the native library {@code gesture_Handset}.
  *
  * <p>The library is in one of three states:
  * <ul>
@@ -19,7 +19,8 @@ package gesture;
  * the library is not open. When no report arrives in time the previous report is decoded
  * again, so values stay as they were. Every other getter returns what the last decoded
  * report left and never blocks. A remote that goes away is not noticed: the values simply
- * stop changing until {@link #disconnect()} or {@link #init()}.
+ * stop changing until {@link #disconnect()} or {@link #init()}, and calls that the system
+ * refuses at once return without waiting.
  *
  * <p>No method throws or logs; failure shows only as false, 0, 0.0 or NaN. Calls must not
  * overlap: use one thread, or a lock of your own. {@link Handset2} drives a second remote
@@ -55,8 +56,8 @@ public final class Handset {
     /**
      * Switches the remote back to buttons-only reporting with the camera off (when reporting)
      * and closes it. Rumble that is on stays on. Decoded buttons and acceleration keep their
-     * last values; the infrared positions read 0.0 from now on. Writes at most three reports
-     * and does not wait for the remote.
+     * last values; the infrared positions read 0.0 from now on. Writes at most three reports;
+     * waits for the system to take each (up to 100 ms), not for the remote's answer.
      *
      * @return true when an open remote was closed; false when the library was closed already
      *         or closing failed (it counts as closed either way)
@@ -166,7 +167,8 @@ public final class Handset {
     /**
      * Switches the rumble motor on or off. The setting is kept even when it cannot be sent,
      * and every later report to the remote carries it; {@link #init()} switches it off.
-     * Writes at most one report and does not wait for the remote.
+     * Writes at most one report; waits for the system to take it (up to 100 ms), not for the
+     * remote's answer.
      *
      * @param on true for on
      * @return true when the setting was already in effect (nothing is sent) or the report was

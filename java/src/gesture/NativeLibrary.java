@@ -126,6 +126,9 @@ public final class NativeLibrary {
         if (os.startsWith("linux") && x64) {
             return "linux-x64";
         }
+        if (os.startsWith("linux") && arch.equals("aarch64")) {
+            return "linux-arm64";
+        }
         return null;
     }
 }

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include "HandsetLibrary.h"
@@ -47,15 +49,6 @@ bool pollUntil(HandsetLibrary& library, const std::function<bool()>& condition) 
     if (condition()) return true;
   }
   return false;
-}
-
-std::string driverOf(const std::string& hidrawPath) {
-  std::string link = "/sys/class/hidraw/" + hidrawPath.substr(hidrawPath.rfind('/') + 1) + "/device/driver";
-  char target[PATH_MAX] = {};
-  ssize_t length = ::readlink(link.c_str(), target, sizeof(target) - 1);
-  if (length <= 0) return "";
-  std::string full(target, static_cast<std::size_t>(length));
-  return full.substr(full.rfind('/') + 1);
 }
 
 std::string describe(const std::vector<SentReport>& reports) {
@@ -98,7 +91,7 @@ TEST_F(HandsetOnHidraw, NoRemoteFindsNothing) { EXPECT_FALSE(handset.init()); }
 
 TEST_F(HandsetOnHidraw, InitStartsReportingWithReportsOfTheDescriptorsLength) {
   UhidRemote& remote = addRemote();
-  ASSERT_NE(driverOf(hidraw[0]), "wiimote");
+  ASSERT_NE(UhidRemote::driverOf(hidraw[0]), "wiimote");
   ASSERT_TRUE(handset.init());
   // The remote's thread takes the reports from the kernel a moment after they were written.
   bool reporting = false;
@@ -163,11 +156,12 @@ TEST_F(HandsetOnHidraw, DisconnectSwitchesTheCameraOff) {
   }));
 }
 
-// Listing order is hidraw number order: the stranger first, then the two remotes in the
-// order they were made. Each library takes its own remote.
+// Listing order is hidraw number order: the stranger (another Nintendo product) first, then
+// the two remotes in the order they were made, a Wii Remote Plus (0x0330) and an original
+// one (0x0306). Each library takes its own remote.
 TEST_F(HandsetOnHidraw, EachLibraryTakesItsOwnRemoteInListingOrder) {
-  addRemote(0x0330);
-  UhidRemote& first = addRemote();
+  addRemote(0x0337);
+  UhidRemote& first = addRemote(UhidRemote::wiimotePlusProductId);
   UhidRemote& second = addRemote();
   first.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
   second.with([](SimWiimote& model) { model.setButtons(WiiButtonHome); });
@@ -177,6 +171,25 @@ TEST_F(HandsetOnHidraw, EachLibraryTakesItsOwnRemoteInListingOrder) {
   EXPECT_FALSE(handset.home());
   EXPECT_TRUE(pollUntil(handset2, [&] { return handset2.home(); }));
   EXPECT_FALSE(handset2.a());
+  EXPECT_TRUE(remotes[0]->sentReports().empty()) << "the stranger was written to";
+}
+
+// hidraw nodes are root-only unless a rule opens them to the user, as for a keyboard or a
+// mouse listed before the remote: the search passes over a node it cannot open. This
+// thread alone takes another effective user (the raw system call, not the C library's,
+// which would change every thread), so that the node's permissions apply to it.
+TEST_F(HandsetOnHidraw, NodeTheUserCannotOpenIsPassedOver) {
+  addRemote(0x0337);
+  UhidRemote& remote = addRemote();
+  ASSERT_EQ(::chmod(hidraw[0].c_str(), 0600), 0);
+  ASSERT_EQ(::chmod(hidraw[1].c_str(), 0666), 0);
+  remote.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
+  constexpr long nobody = 65534;
+  ASSERT_EQ(::syscall(SYS_setresuid, -1L, nobody, -1L), 0);
+  bool found = handset.init();
+  ASSERT_EQ(::syscall(SYS_setresuid, -1L, 0L, -1L), 0);
+  EXPECT_TRUE(found);
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
   EXPECT_TRUE(remotes[0]->sentReports().empty()) << "the stranger was written to";
 }
 
@@ -246,7 +259,7 @@ std::string modeOf(UhidRemote& remote) {
 // remote ends in is whichever came last. The buttons come through in every mode.
 TEST_F(HandsetBesideKernelDriver, LibraryAndKernelDriverShareTheRemote) {
   UhidRemote& remote = addRemote();
-  ASSERT_EQ(driverOf(hidraw[0]), "wiimote") << "hid-wiimote did not bind the virtual remote";
+  ASSERT_EQ(UhidRemote::driverOf(hidraw[0]), "wiimote") << "hid-wiimote did not bind the virtual remote";
   EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }))
       << "the kernel driver sent nothing";
   EXPECT_TRUE(remote.waitForQuiet());
@@ -284,7 +297,7 @@ std::string inputNodeNamed(const std::string& part) {
 // reporting mode of its own, in the middle of ours.
 TEST_F(HandsetBesideKernelDriver, KernelDriverSwitchingTheMode) {
   UhidRemote& remote = addRemote();
-  ASSERT_EQ(driverOf(hidraw[0]), "wiimote");
+  ASSERT_EQ(UhidRemote::driverOf(hidraw[0]), "wiimote");
   EXPECT_TRUE(eventually([&] { return remote.opened() && !remote.sentReports().empty(); }));
   EXPECT_TRUE(remote.waitForQuiet());
   ASSERT_TRUE(handset.init());

@@ -4,10 +4,15 @@
 // follows the test options.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <jni.h>
 #include <linux/input.h>
+#include <grp.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -168,16 +173,171 @@ INSTANTIATE_TEST_SUITE_P(Frames, PointerTranslation, ::testing::ValuesIn(transla
                            return name;
                          });
 
+// Frames of different devices are apart in time by more than the stamps' microsecond.
+void nextFrameLater() { usleep(2000); }
+
 TEST_F(PointerOnEvdev, ButtonReleaseAndEachMouseItsOwnIndex) {
   UinputDevice& first = add(UinputKind::RelativeMouse, "Herd Mouse A");
   UinputDevice& second = add(UinputKind::RelativeMouse, "Herd Mouse B");
   ASSERT_EQ(library.init(), 2);
   second.send({{EV_KEY, BTN_LEFT, 1}});
+  nextFrameLater();
   first.send({{EV_REL, REL_X, 1}});
+  nextFrameLater();
   second.send({{EV_KEY, BTN_LEFT, 0}});
-  std::vector<Event> events = library.drain();
-  // Each device's events keep their order; between devices the order is the listing's.
-  EXPECT_EQ(events, (std::vector<Event>{{rel, 0, 0, 1, 0, 0}, {button, 1, 0, 1, 0, 0}, {button, 1, 0, 0, 0, 0}}));
+  EXPECT_EQ(library.drain(),
+            (std::vector<Event>{{button, 1, 0, 1, 0, 0}, {rel, 0, 0, 1, 0, 0}, {button, 1, 0, 0, 0, 0}}));
+}
+
+// Two mice moved in turn, without a poll between: their events come out in the order they
+// were made, not one device's backlog after the other's.
+TEST_F(PointerOnEvdev, TwoMiceMovedInTurnInterleaveAsTheyMoved) {
+  UinputDevice& first = add(UinputKind::RelativeMouse, "Herd Mouse A");
+  UinputDevice& second = add(UinputKind::RelativeMouse, "Herd Mouse B");
+  ASSERT_EQ(library.init(), 2);
+  std::vector<Event> expected;
+  for (int step = 1; step <= 20; ++step) {
+    UinputDevice& mouse = step % 2 == 0 ? first : second;
+    mouse.send({{EV_REL, REL_X, step}, {EV_REL, REL_Y, -step}});
+    expected.push_back({rel, step % 2, 0, step, 0, 0});
+    expected.push_back({rel, step % 2, 1, -step, 0, 0});
+    nextFrameLater();
+  }
+  EXPECT_EQ(library.drain(), expected);
+}
+
+// The kernel keeps about 128 events per open device and replaces what overflows with
+// SYN_DROPPED. A button that changed in the lost input is reported from the device's key
+// state, once.
+struct LostInputCase {
+  const char* name;
+  bool pressedBefore;  // pressed, and reported, before the overflow
+  bool pressedAfter;   // in the lost input
+  std::vector<Event> buttonEvents;  // those of the drain after the overflow
+};
+
+const LostInputCase lostInputCases[] = {
+    {"release", true, false, {{button, 0, 0, 0, 0, 0}}},
+    {"press", false, true, {{button, 0, 0, 1, 0, 0}}},
+    {"no change", true, true, {}},
+};
+
+class LostInput : public PointerOnEvdev, public ::testing::WithParamInterface<LostInputCase> {};
+
+TEST_P(LostInput, ReportsTheButtonsFromTheDevicesState) {
+  const LostInputCase& c = GetParam();
+  UinputDevice& mouse = add(UinputKind::RelativeMouse, "Herd Mouse A");
+  ASSERT_EQ(library.init(), 1);
+  if (c.pressedBefore) {
+    mouse.send({{EV_KEY, BTN_LEFT, 1}});
+    ASSERT_EQ(library.drain(), (std::vector<Event>{{button, 0, 0, 1, 0, 0}}));
+  }
+  for (int frame = 0; frame < 300; ++frame) mouse.send({{EV_REL, REL_X, 1}});
+  if (c.pressedAfter != c.pressedBefore) mouse.send({{EV_KEY, BTN_LEFT, c.pressedAfter ? 1 : 0}});
+  for (int frame = 0; frame < 300; ++frame) mouse.send({{EV_REL, REL_X, 1}});
+
+  std::vector<Event> buttons;
+  int motion = 0;
+  for (const Event& event : library.drain()) {
+    if (event.type == button) buttons.push_back(event);
+    if (event.type == rel) motion += event.value;
+  }
+  EXPECT_EQ(buttons, c.buttonEvents);
+  EXPECT_LT(motion, 600) << "nothing was lost: the overflow did not happen";
+  EXPECT_GT(motion, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LostInput, ::testing::ValuesIn(lostInputCases),
+                         [](const ::testing::TestParamInfo<LostInputCase>& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) ch = std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
+
+// Which devices are pointers: mice, absolute pointers and touchscreens; touchpads only when
+// they also move relatively; never joysticks or keyboards.
+struct ClassificationCase {
+  UinputKind kind;
+  bool pointer;
+};
+
+TEST_F(PointerOnEvdev, ClassifiesTheDevices) {
+  const ClassificationCase cases[] = {
+      {UinputKind::RelativeMouse, true}, {UinputKind::AbsolutePointer, true}, {UinputKind::Touchscreen, true},
+      {UinputKind::Touchpad, false},     {UinputKind::RelativeTouchpad, true}, {UinputKind::Joystick, false},
+      {UinputKind::Keyboard, false},
+  };
+  std::vector<std::string> expected;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    std::string name = "Herd Device " + std::to_string(i);
+    add(cases[i].kind, name);
+    if (cases[i].pointer) expected.push_back(name);
+  }
+  ASSERT_EQ(library.init(), static_cast<int>(expected.size()));
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(library.deviceName(static_cast<int>(i)), expected[i]);
+}
+
+// A touchscreen's touches are button 0, with its positions between them.
+TEST_F(PointerOnEvdev, TouchscreenTouchesAreTheLeftButton) {
+  UinputDevice& screen = add(UinputKind::Touchscreen, "Herd Touchscreen");
+  ASSERT_EQ(library.init(), 1);
+  screen.send({{EV_ABS, ABS_X, 10}, {EV_ABS, ABS_Y, 20}, {EV_KEY, BTN_TOUCH, 1}});
+  screen.send({{EV_ABS, ABS_X, 30}});
+  screen.send({{EV_KEY, BTN_TOUCH, 0}});
+  EXPECT_EQ(library.drain(), (std::vector<Event>{{abs, 0, 0, 10, 0, maxX},
+                                                 {abs, 0, 1, 20, 0, maxY},
+                                                 {button, 0, 0, 1, 0, 0},
+                                                 {abs, 0, 0, 30, 0, maxX},
+                                                 {button, 0, 0, 0, 0, 0}}));
+}
+
+TEST_F(PointerOnEvdev, MiceBeyondTheThirtySecondAreNotListed) {
+  for (int i = 0; i < 34; ++i) add(UinputKind::RelativeMouse, "Herd Mouse " + std::to_string(i));
+  ASSERT_EQ(library.init(), 32);
+  for (int i = 0; i < 32; ++i) EXPECT_EQ(library.deviceName(i), "Herd Mouse " + std::to_string(i));
+  EXPECT_EQ(library.deviceName(32), "<null>");
+  devices[31]->send({{EV_REL, REL_X, 3}});
+  devices[33]->send({{EV_REL, REL_X, 5}});
+  EXPECT_EQ(library.drain(), (std::vector<Event>{{rel, 31, 0, 3, 0, 0}}));
+}
+
+int openDescriptors() {
+  int count = 0;
+  if (DIR* listing = opendir("/proc/self/fd")) {
+    while (const dirent* entry = readdir(listing)) count += entry->d_name[0] != '.';
+    closedir(listing);
+  }
+  return count;
+}
+
+TEST_F(PointerOnEvdev, QuitClosesTheDevices) {
+  add(UinputKind::RelativeMouse, "Herd Mouse A");
+  add(UinputKind::Keyboard, "Herd Keys");
+  add(UinputKind::AbsolutePointer, "Herd Tablet B");
+  int before = openDescriptors();
+  ASSERT_EQ(library.init(), 2);
+  EXPECT_EQ(openDescriptors(), before + 2) << "the pointers stay open, the keyboard does not";
+  library.quit();
+  EXPECT_EQ(openDescriptors(), before);
+}
+
+// Without read access to the event devices (a user outside the "input" group) there is no
+// pointer. The machine runs the tests as root, so the check runs in a child that has given
+// up root for the "nobody" user.
+TEST_F(PointerOnEvdev, WithoutAccessFindsNothing) {
+  add(UinputKind::RelativeMouse, "Herd Mouse A");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    constexpr uid_t nobody = 65534;
+    if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0) _exit(100);
+    _exit(library.init() == 0 && library.deviceName(0) == "<null>" ? 0 : 101);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "100: could not give up root; 101: a pointer was found";
+  EXPECT_EQ(library.init(), 1) << "as root";
 }
 
 TEST_F(PointerOnEvdev, RemovalReportsOneDisconnectAndKeepsTheName) {

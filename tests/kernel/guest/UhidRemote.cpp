@@ -1,6 +1,7 @@
 #include "UhidRemote.h"
 
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,6 +68,15 @@ UhidRemote::UhidRemote(const std::string& name, std::uint16_t productId) {
 }
 
 UhidRemote::~UhidRemote() { destroy(); }
+
+std::string UhidRemote::driverOf(const std::string& hidrawPath) {
+  std::string link = "/sys/class/hidraw/" + hidrawPath.substr(hidrawPath.rfind('/') + 1) + "/device/driver";
+  char target[PATH_MAX] = {};
+  ssize_t length = ::readlink(link.c_str(), target, sizeof(target) - 1);
+  if (length <= 0) return "";
+  std::string full(target, static_cast<std::size_t>(length));
+  return full.substr(full.rfind('/') + 1);
+}
 
 void UhidRemote::destroy() {
   stop_ = true;

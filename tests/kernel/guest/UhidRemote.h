@@ -25,9 +25,11 @@ class UhidRemote {
  public:
   static constexpr std::uint16_t nintendoVendorId = 0x057E;
   static constexpr std::uint16_t wiimoteProductId = 0x0306;
+  static constexpr std::uint16_t wiimotePlusProductId = 0x0330;
 
-  // The device appears when created; productId other than the remote's makes a stranger
-  // that the handset libraries must pass over.
+  // The device appears when created; a productId other than the remote's two (0x0306, and
+  // 0x0330 for the Wii Remote Plus) makes a stranger that the handset libraries must pass
+  // over.
   explicit UhidRemote(const std::string& name, std::uint16_t productId = wiimoteProductId);
   ~UhidRemote();
   UhidRemote(const UhidRemote&) = delete;
@@ -40,6 +42,9 @@ class UhidRemote {
   // Waits until nothing has been sent to the remote for quietMs, at most limitMs in all: a
   // kernel driver bound to it has finished its own set-up.
   bool waitForQuiet(int quietMs = 400, int limitMs = 5000);
+  // The kernel driver bound to the HID device of a hidraw node ("hid-generic", "wiimote"),
+  // or "" when none is.
+  static std::string driverOf(const std::string& hidrawPath);
   // Removes the device from the kernel; the model stays readable.
   void destroy();
 

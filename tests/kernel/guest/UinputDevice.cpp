@@ -37,6 +37,14 @@ void setUpAxis(int fd, std::uint16_t code, int maximum) {
   ioctl(fd, UI_ABS_SETUP, &axis);
 }
 
+void setUpAbsoluteAxes(int fd) {
+  ioctl(fd, UI_SET_EVBIT, EV_ABS);
+  ioctl(fd, UI_SET_ABSBIT, ABS_X);
+  ioctl(fd, UI_SET_ABSBIT, ABS_Y);
+  setUpAxis(fd, ABS_X, UinputDevice::absoluteMaxX);
+  setUpAxis(fd, ABS_Y, UinputDevice::absoluteMaxY);
+}
+
 }  // namespace
 
 UinputDevice::UinputDevice(UinputKind kind, const std::string& name) {
@@ -50,12 +58,28 @@ UinputDevice::UinputDevice(UinputKind kind, const std::string& name) {
       for (int code : {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA}) ioctl(fd_, UI_SET_KEYBIT, code);
       break;
     case UinputKind::AbsolutePointer:
-      ioctl(fd_, UI_SET_EVBIT, EV_ABS);
-      ioctl(fd_, UI_SET_ABSBIT, ABS_X);
-      ioctl(fd_, UI_SET_ABSBIT, ABS_Y);
+      setUpAbsoluteAxes(fd_);
       ioctl(fd_, UI_SET_KEYBIT, BTN_LEFT);
-      setUpAxis(fd_, ABS_X, absoluteMaxX);
-      setUpAxis(fd_, ABS_Y, absoluteMaxY);
+      break;
+    case UinputKind::Touchscreen:
+      setUpAbsoluteAxes(fd_);
+      ioctl(fd_, UI_SET_KEYBIT, BTN_TOUCH);
+      ioctl(fd_, UI_SET_PROPBIT, INPUT_PROP_DIRECT);
+      break;
+    case UinputKind::Touchpad:
+      setUpAbsoluteAxes(fd_);
+      for (int code : {BTN_LEFT, BTN_TOUCH, BTN_TOOL_FINGER}) ioctl(fd_, UI_SET_KEYBIT, code);
+      ioctl(fd_, UI_SET_PROPBIT, INPUT_PROP_POINTER);
+      break;
+    case UinputKind::RelativeTouchpad:
+      setUpAbsoluteAxes(fd_);
+      ioctl(fd_, UI_SET_EVBIT, EV_REL);
+      for (int code : {REL_X, REL_Y}) ioctl(fd_, UI_SET_RELBIT, code);
+      for (int code : {BTN_LEFT, BTN_TOUCH, BTN_TOOL_FINGER}) ioctl(fd_, UI_SET_KEYBIT, code);
+      break;
+    case UinputKind::Joystick:
+      setUpAbsoluteAxes(fd_);
+      for (int code : {BTN_TRIGGER, BTN_THUMB}) ioctl(fd_, UI_SET_KEYBIT, code);
       break;
     case UinputKind::Keyboard:
       for (int code : {KEY_A, KEY_B, KEY_ENTER}) ioctl(fd_, UI_SET_KEYBIT, code);

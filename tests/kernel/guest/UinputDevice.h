@@ -1,5 +1,7 @@
-// An input device made with /dev/uinput: a relative mouse with five buttons and a wheel,
-// an absolute pointer, or a keyboard. Events go out in one frame closed by SYN_REPORT.
+// An input device made with /dev/uinput: a relative mouse with five buttons and a wheel, an
+// absolute pointer (a left button), a touchscreen (touch only), a touchpad (finger tool,
+// touch and a left button), a touchpad that also moves relatively, a joystick, or a keyboard.
+// Events go out in one frame closed by SYN_REPORT.
 #ifndef TESTS_KERNEL_GUEST_UINPUTDEVICE_H
 #define TESTS_KERNEL_GUEST_UINPUTDEVICE_H
 
@@ -7,7 +9,15 @@
 #include <string>
 #include <vector>
 
-enum class UinputKind { RelativeMouse, AbsolutePointer, Keyboard };
+enum class UinputKind {
+  RelativeMouse,
+  AbsolutePointer,
+  Touchscreen,
+  Touchpad,
+  RelativeTouchpad,
+  Joystick,
+  Keyboard
+};
 
 struct InputChange {
   std::uint16_t type;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Check.h"
+#include "Elapsed.h"
 #include "FakeJniEnv.h"
 #include "HandsetExports.h"
 #include "HidInterfaces.h"
@@ -23,14 +24,6 @@ namespace {
 // What "at once" means for a search that finds no remote: no 50 ms read timeouts, no
 // memory read waiting for replies.
 constexpr double immediateMilliseconds = 500.0;
-
-double millisecondsSince(const LARGE_INTEGER& start) {
-  LARGE_INTEGER now;
-  LARGE_INTEGER frequency;
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void checkWineHidBusHasNoRemote() {
   std::vector<std::string> paths = presentHidInterfacePaths();
@@ -86,8 +79,7 @@ void checkClosedControls(const HandsetExports& handset, JNIEnv* env, const std::
 }
 
 void checkFailsAtOnce(BooleanMethod start, JNIEnv* env, const std::string& name) {
-  LARGE_INTEGER begin;
-  QueryPerformanceCounter(&begin);
+  LARGE_INTEGER begin = counterNow();
   jboolean result = start(env, nullptr);
   double elapsed = millisecondsSince(begin);
   std::printf("%s() took %.1f ms\n", name.c_str(), elapsed);

@@ -43,5 +43,6 @@ std::vector<std::string> presentHidInterfacePaths() {
 }
 
 bool isWiiRemotePath(const std::string& devicePath) {
-  return lowercase(devicePath).find("vid_057e&pid_0306") != std::string::npos;
+  std::string path = lowercase(devicePath);
+  return path.find("vid_057e&pid_0306") != std::string::npos || path.find("vid_057e&pid_0330") != std::string::npos;
 }

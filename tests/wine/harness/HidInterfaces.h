@@ -9,7 +9,8 @@
 // The device paths of every present HID interface, in listing order.
 std::vector<std::string> presentHidInterfacePaths();
 
-// True when the path names vendor 0x057E, product 0x0306 (a Wii Remote).
+// True when the path names vendor 0x057E with product 0x0306 or 0x0330 (a Wii Remote or a
+// Wii Remote Plus).
 bool isWiiRemotePath(const std::string& devicePath);
 
 #endif

@@ -23,14 +23,38 @@ std::string deviceDescription(const std::string& instanceId) {
 
 }  // namespace
 
-int rawInputMouseCount() {
+namespace {
+
+std::vector<RAWINPUTDEVICELIST> rawInputMice() {
   UINT count = 0;
-  if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0) return -1;
+  if (GetRawInputDeviceList(nullptr, &count, sizeof(RAWINPUTDEVICELIST)) != 0) return {};
   std::vector<RAWINPUTDEVICELIST> list(count);
   UINT read = GetRawInputDeviceList(list.data(), &count, sizeof(RAWINPUTDEVICELIST));
-  if (read == static_cast<UINT>(-1)) return -1;
-  return static_cast<int>(std::count_if(list.begin(), list.begin() + read,
-                                        [](const RAWINPUTDEVICELIST& entry) { return entry.dwType == RIM_TYPEMOUSE; }));
+  if (read == static_cast<UINT>(-1)) return {};
+  list.resize(read);
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](const RAWINPUTDEVICELIST& entry) { return entry.dwType != RIM_TYPEMOUSE; }),
+             list.end());
+  return list;
+}
+
+}  // namespace
+
+int rawInputMouseCount() { return static_cast<int>(rawInputMice().size()); }
+
+std::vector<std::string> rawInputMouseNames() {
+  std::vector<std::string> names;
+  for (const RAWINPUTDEVICELIST& entry : rawInputMice()) {
+    UINT length = 0;
+    GetRawInputDeviceInfoA(entry.hDevice, RIDI_DEVICENAME, nullptr, &length);
+    std::string name(length, '\0');
+    if (length == 0 || GetRawInputDeviceInfoA(entry.hDevice, RIDI_DEVICENAME, &name[0], &length) ==
+                           static_cast<UINT>(-1)) {
+      name.clear();
+    }
+    names.push_back(name.c_str());
+  }
+  return names;
 }
 
 std::vector<std::string> registryMouseDescriptions() {

@@ -10,6 +10,9 @@
 // The number of RIM_TYPEMOUSE entries in the raw-input device list.
 int rawInputMouseCount();
 
+// The raw-input device names (RIDI_DEVICENAME) of those entries, in list order.
+std::vector<std::string> rawInputMouseNames();
+
 // The "DeviceDesc" value of every present mouse interface's device, in SetupAPI order;
 // an empty text where the value cannot be read.
 std::vector<std::string> registryMouseDescriptions();

@@ -25,6 +25,7 @@
 #include "MouseRegistry.h"
 #include "PointerEvents.h"
 #include "PointerExports.h"
+#include "PointerUnload.h"
 
 namespace {
 
@@ -39,10 +40,12 @@ constexpr DWORD settleMilliseconds = 300;
 
 // The rounds of input that run-pointer-check.sh sends, round by round.
 const ExpectedInput roundInputs[] = {
-    // mousemove_relative 10 5, mousemove_relative -7 3, click 1, click 3, click 2, click 4, click 5
+    // mousemove_relative 10 5, mousemove_relative -7 3, click 1, click 3, click 2, click 4, click 5,
+    // click 8, click 9 (X's back and forward buttons: the fourth and fifth)
     {3, 8,
      {{EventButton, 0, 1}, {EventButton, 0, 0}, {EventButton, 1, 1}, {EventButton, 1, 0},
-      {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1}}},
+      {EventButton, 2, 1}, {EventButton, 2, 0}, {EventScroll, 0, 1}, {EventScroll, 0, -1},
+      {EventButton, 3, 1}, {EventButton, 3, 0}, {EventButton, 4, 1}, {EventButton, 4, 0}}},
     // mousemove_relative 4 -6, click 1
     {4, -6, {{EventButton, 0, 1}, {EventButton, 0, 0}}},
     // with another process in the foreground: mousemove_relative -5 2, mousemove_relative 3 -1
@@ -173,11 +176,16 @@ void runSession(Harness& harness, std::initializer_list<int> rounds, int mice, c
   checkIdle(harness, "after Quit " + when);
 }
 
-// What the test relies on about Wine: one mouse, its description stored as plain text.
+// What the test relies on about Wine: one mouse, its description stored as plain text, its
+// raw-input name in the form current Windows gives it, with the \\?\ prefix.
 void checkWineMice(int mice, const std::vector<std::string>& registry) {
   std::printf("raw-input mice: %d; registry descriptions:", mice);
   for (const std::string& description : registry) std::printf(" \"%s\"", description.c_str());
   std::printf("\n");
+  for (const std::string& name : rawInputMouseNames()) {
+    std::printf("raw-input mouse name: %s\n", name.c_str());
+    check(name.compare(0, 4, "\\\\?\\") == 0, "the raw-input name begins with \\\\?\\: " + name);
+  }
   check(mice >= 1, "Wine lists a raw-input mouse");
   check(static_cast<int>(registry.size()) == mice, "SetupAPI lists as many mouse interfaces as Raw Input mice");
   for (const std::string& description : registry) {
@@ -232,5 +240,6 @@ int main(int argc, char** argv) {
 
   for (const std::string& problem : jni.problems()) check(false, "JNI misuse: " + problem);
   check(library.unload(), "FreeLibrary succeeds");
+  checkUnloadWithoutQuit(argv[1], mice);
   return finish("pointer harness");
 }

@@ -50,7 +50,7 @@ step() { xdotool "$@"; sleep 0.2; }
 send_round() {
   case $1 in
     1) step mousemove_relative -- 10 5; step mousemove_relative -- -7 3
-       step click 1; step click 3; step click 2; step click 4; step click 5 ;;
+       step click 1; step click 3; step click 2; step click 4; step click 5; step click 8; step click 9 ;;
     2) step mousemove_relative -- 4 -6; step click 1 ;;
     3) step mousemove_relative -- -5 2; step mousemove_relative -- 3 -1 ;;
   esac

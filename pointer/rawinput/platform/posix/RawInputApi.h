@@ -4,8 +4,8 @@
 // the simulated Raw Input world (sim/rawinput). The 22 functions the driver binds at run time
 // are declared so that the driver can type its bound references with decltype; it never
 // calls them directly.
-#ifndef POINTER_PLATFORM_POSIX_RAWINPUTAPI_H
-#define POINTER_PLATFORM_POSIX_RAWINPUTAPI_H
+#ifndef POINTER_RAWINPUT_PLATFORM_POSIX_RAWINPUTAPI_H
+#define POINTER_RAWINPUT_PLATFORM_POSIX_RAWINPUTAPI_H
 
 #include <stdint.h>
 

@@ -1,7 +1,7 @@
 // The Raw Input driver: every mouse reported separately through Windows Raw Input. This
 // header joins the driver's files; the rest of the library sees only RawInputDriver.
-#ifndef POINTER_RAWINPUTDRIVER_H
-#define POINTER_RAWINPUTDRIVER_H
+#ifndef POINTER_RAWINPUT_RAWINPUTDRIVER_H
+#define POINTER_RAWINPUT_RAWINPUTDRIVER_H
 
 #include "DeviceNaming.h"
 #include "PointerDriver.h"
@@ -47,6 +47,12 @@ LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 // Packets: one WM_INPUT packet read and turned into queued events.
 void readRawInput(HRAWINPUT input);
 void translateMouse(const RAWINPUT& packet);
+
+// What the library's unload (FreeLibrary without quit) undoes: the ring's lock, a kernel32
+// object. The window, its class and the raw-input registration are user32's, which must not be
+// called under the loader lock the unload holds; they stay. At the end of the process
+// nothing is undone.
+void releaseAtUnload();
 
 // The unplug probe.
 extern uint32_t probeCursor;

@@ -1,7 +1,7 @@
 // The Raw Input driver's event queue: 1024 slots holding at most 1023 events, the oldest
 // dropped when full, guarded by one critical section.
-#ifndef POINTER_EVENTRING_H
-#define POINTER_EVENTRING_H
+#ifndef POINTER_RAWINPUT_EVENTRING_H
+#define POINTER_RAWINPUT_EVENTRING_H
 
 #include "EventQueue.h"
 #include "RawInputPlatform.h"
@@ -23,6 +23,7 @@ void queueEvent(const PointerEvent& event);
 bool takeEvent(PointerEvent& event);
 
 void initRingLock();
+// Deletes the lock if it is initialised.
 void deleteRingLock();
 
 // Holds the ring's lock for its lifetime.

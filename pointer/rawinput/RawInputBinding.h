@@ -1,6 +1,6 @@
 // The 22 platform functions the Raw Input driver binds by name at run time.
-#ifndef POINTER_RAWINPUTBINDING_H
-#define POINTER_RAWINPUTBINDING_H
+#ifndef POINTER_RAWINPUT_RAWINPUTBINDING_H
+#define POINTER_RAWINPUT_RAWINPUTBINDING_H
 
 #include "RawInputPlatform.h"
 

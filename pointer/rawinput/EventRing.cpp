@@ -4,6 +4,12 @@
 
 EventRing eventRing;
 
+namespace {
+
+bool lockInitialised = false;
+
+}  // namespace
+
 void emptyRing() { clearQueue(eventRing); }
 
 void queueEvent(const PointerEvent& event) { pushEvent(eventRing, event); }
@@ -13,9 +19,16 @@ bool takeEvent(PointerEvent& event) {
   return popEvent(eventRing, event);
 }
 
-void initRingLock() { bound.InitializeCriticalSection(&eventRing.lock); }
+void initRingLock() {
+  bound.InitializeCriticalSection(&eventRing.lock);
+  lockInitialised = true;
+}
 
-void deleteRingLock() { bound.DeleteCriticalSection(&eventRing.lock); }
+void deleteRingLock() {
+  if (!lockInitialised) return;
+  bound.DeleteCriticalSection(&eventRing.lock);
+  lockInitialised = false;
+}
 
 RingLock::RingLock() { bound.EnterCriticalSection(&eventRing.lock); }
 

@@ -1,7 +1,7 @@
 // The platform seam of the Raw Input driver: on Windows the real declarations, elsewhere our
 // own minimal versions under the same names.
-#ifndef POINTER_RAWINPUTPLATFORM_H
-#define POINTER_RAWINPUTPLATFORM_H
+#ifndef POINTER_RAWINPUT_RAWINPUTPLATFORM_H
+#define POINTER_RAWINPUT_RAWINPUTPLATFORM_H
 
 #ifdef _WIN32
 #include <windows.h>

@@ -9,17 +9,22 @@ const char enumKeyPrefix[] = "System\\CurrentControlSet\\Enum\\";
 constexpr uint32_t enumKeyPrefixLength = sizeof enumKeyPrefix - 1;  // 30
 constexpr uint32_t keyPathCapacity = enumKeyPrefixLength + deviceNameBound;
 
-// The raw-input name starts with a 4-character prefix ("\??\" or "\\?\"); the rest up to the
-// interface class "{...}" is the instance path with '#' for '\'.
+// The raw-input name starts with a 4-character prefix (\??\ or \\?\) and ends with the
+// interface class #{...}; between them is the instance path with '#' for '\'. The instance
+// path may hold braces of its own (a Bluetooth HID device's service class), so the key path
+// ends at the brace of the last "#{", after the separator; a name without one is instance
+// path to its end.
 bool buildKeyPath(const char* name, uint32_t length, char (&keyPath)[keyPathCapacity]) {
   uint32_t textLength = 0;
   while (textLength < length && name[textLength] != '\0') ++textLength;
   if (textLength < 4) return false;
+  uint32_t end = textLength;
+  for (uint32_t i = 4; i + 1 < textLength; ++i) {
+    if (name[i] == '#' && name[i + 1] == '{') end = i + 1;
+  }
   uint32_t at = 0;
   for (; at < enumKeyPrefixLength; ++at) keyPath[at] = enumKeyPrefix[at];
-  for (uint32_t i = 4; i < textLength && name[i] != '{'; ++i) {
-    keyPath[at++] = name[i] == '#' ? '\\' : name[i];
-  }
+  for (uint32_t i = 4; i < end; ++i) keyPath[at++] = name[i] == '#' ? '\\' : name[i];
   keyPath[at] = '\0';
   return true;
 }

@@ -45,6 +45,8 @@ int32_t pollEvent(PointerEvent* event) {
 
 const PointerDriver RawInputDriver = {init, quit, deviceName, pollEvent};
 
+void releaseAtUnload() { deleteRingLock(); }
+
 int32_t probeUnplug(PointerEvent* event) {
   ++probeCursor;
   if (probeCursor >= static_cast<uint32_t>(deviceCount)) probeCursor = 0;
