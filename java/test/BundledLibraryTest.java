@@ -27,8 +27,8 @@ import org.junit.jupiter.api.io.TempDir;
 
 /**
  * The loader of gesture.NativeLibrary in fresh JVMs: herd.library.dir before java.library.path
- * before the jar's own copy, extracted into one versioned directory per user that later JVMs
- * reuse after checking its hash, also when several JVMs start at once; the fallbacks when that
+ * before the jar's own copy, extracted into one directory per user, version and platform that
+ * later JVMs reuse after checking its hash, also when several JVMs start at once; the fallbacks when that
  * directory belongs to someone else or its file system is mounted noexec; what herd.debug
  * prints. Each probe JVM reports which library files it has mapped.
  */
@@ -38,6 +38,7 @@ class BundledLibraryTest {
     private static final Path NATIVE_DIR = Paths.get(System.getProperty("herd.nativeDir"));
     private static final Path TEST_CLASSES = Paths.get(System.getProperty("herd.testClasses"));
     private static final String VERSION = gesture.Version.number();
+    private static final String PLATFORM = "linux-x64";
     private static final List<String> HANDSET_FILES = Arrays.asList("libgesture_Handset.so", "libgesture_Handset2.so");
 
     @TempDir
@@ -46,7 +47,7 @@ class BundledLibraryTest {
     @Test
     void extractsIntoOneVersionedDirectoryPerUserAndReusesIt() throws Exception {
         Probe probe = new Probe(JAR).with("-Dherd.debug=true");
-        Path versioned = probe.tmpdir.resolve("herd-input-" + System.getProperty("user.name")).resolve(VERSION);
+        Path versioned = extractionDirectoryIn(probe.tmpdir);
 
         Result first = probe.run();
         Object firstFile = Files.readAttributes(versioned.resolve("libgesture_Handset.so"),
@@ -56,8 +57,10 @@ class BundledLibraryTest {
         first.assertMapped(versioned);
         second.assertMapped(versioned);
         assertEquals(HANDSET_FILES, names(versioned), "the copies outlive the JVM, and nothing else is there");
-        assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(versioned.getParent())));
-        assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(versioned)));
+        for (Path directory : Arrays.asList(versioned.getParent().getParent(), versioned.getParent(), versioned)) {
+            assertEquals("rwx------", PosixFilePermissions.toString(Files.getPosixFilePermissions(directory)),
+                    directory.toString());
+        }
         assertTrue(first.output.contains("herd: extracted the jar's copy to " + versioned.resolve("libgesture_Handset.so")),
                 first.output);
         assertTrue(second.output.contains("herd: reusing the copy whose hash matches the jar's: "
@@ -69,7 +72,7 @@ class BundledLibraryTest {
     @Test
     void replacesACopyWhoseHashDiffersFromTheJars() throws Exception {
         Probe probe = new Probe(JAR);
-        Path versioned = probe.tmpdir.resolve("herd-input-" + System.getProperty("user.name")).resolve(VERSION);
+        Path versioned = extractionDirectoryIn(probe.tmpdir);
         Files.createDirectories(versioned, PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------")));
         byte[] original = jarEntry("natives/linux-x64/libgesture_Handset.so");
         byte[] damaged = original.clone();
@@ -84,7 +87,7 @@ class BundledLibraryTest {
     @Test
     void severalJvmsStartingTogetherEachLoadAWholeCopy() throws Exception {
         Probe probe = new Probe(JAR);
-        Path versioned = probe.tmpdir.resolve("herd-input-" + System.getProperty("user.name")).resolve(VERSION);
+        Path versioned = extractionDirectoryIn(probe.tmpdir);
         Path go = tmp.resolve("go");
         List<Process> jvms = new ArrayList<>();
         for (int i = 0; i < 4; i++) {
@@ -107,9 +110,9 @@ class BundledLibraryTest {
         Path chosen = tmp.resolve("chosen/natives");
         Probe probe = new Probe(JAR).with("-Dherd.extract.dir=" + chosen);
 
-        probe.run().assertMapped(chosen.resolve(VERSION));
+        probe.run().assertMapped(chosen.resolve(VERSION).resolve(PLATFORM));
 
-        assertEquals(HANDSET_FILES, names(chosen.resolve(VERSION)));
+        assertEquals(HANDSET_FILES, names(chosen.resolve(VERSION).resolve(PLATFORM)));
         assertEquals(Collections.emptyList(), names(probe.tmpdir));
     }
 
@@ -120,7 +123,7 @@ class BundledLibraryTest {
         Files.createDirectory(planted);
         Files.setPosixFilePermissions(planted, PosixFilePermissions.fromString("rwxrwxrwx"));
 
-        probe.run().assertMapped(probe.home.resolve(".cache/herd-input").resolve(VERSION));
+        probe.run().assertMapped(probe.home.resolve(".cache/herd-input").resolve(VERSION).resolve(PLATFORM));
 
         assertEquals(Collections.emptyList(), names(planted));
     }
@@ -135,7 +138,7 @@ class BundledLibraryTest {
 
         Result run = Result.of(new ProcessBuilder(command).redirectErrorStream(true).start());
 
-        run.assertMapped(probe.home.resolve(".cache/herd-input").resolve(VERSION));
+        run.assertMapped(probe.home.resolve(".cache/herd-input").resolve(VERSION).resolve(PLATFORM));
         assertTrue(run.output.contains("its file system is mounted noexec"), run.output);
     }
 
@@ -304,6 +307,11 @@ class BundledLibraryTest {
             assertEquals(Arrays.asList(real.resolve(HANDSET_FILES.get(0)).toString(),
                     real.resolve(HANDSET_FILES.get(1)).toString()), mapped, output);
         }
+    }
+
+    /** The default extraction directory of this user, version and platform under a temporary directory. */
+    private static Path extractionDirectoryIn(Path tmpdir) {
+        return tmpdir.resolve("herd-input-" + System.getProperty("user.name")).resolve(VERSION).resolve(PLATFORM);
     }
 
     private static List<String> names(Path directory) throws IOException {

@@ -19,14 +19,21 @@ import java.util.Arrays;
  * same moment sees either no file or a whole one, never a file being written.
  */
 final class ExtractedCopy {
+    private final String platform;
     private final String fileName;
     private final byte[] content;
     private final byte[] hash;
 
-    ExtractedCopy(String fileName, InputStream bundled) throws IOException {
+    ExtractedCopy(String platform, String fileName, InputStream bundled) throws IOException {
+        this.platform = platform;
         this.fileName = fileName;
         this.content = readAll(bundled);
         this.hash = sha256(content);
+    }
+
+    /** The jar's directory of natives the copy comes from, for example "linux-x64". */
+    String platform() {
+        return platform;
     }
 
     String fileName() {

@@ -9,10 +9,11 @@ import java.util.List;
 import java.util.Locale;
 
 /**
- * Where the jar's natives are extracted to. By default one directory per user and version,
- * {@code <java.io.tmpdir>/herd-input-<user>/<version>/}, reused by every later JVM once the
- * copy's hash matches the jar's; the system property {@code herd.extract.dir} names another
- * root for the version directories. Where the temporary directory's file system is mounted
+ * Where the jar's natives are extracted to. By default one directory per user, version and
+ * platform, {@code <java.io.tmpdir>/herd-input-<user>/<version>/<platform>/}, reused by every
+ * later JVM once the copy's hash matches the jar's (the platform keeps a 32-bit and a 64-bit
+ * JVM of one user, whose libraries share their names, apart); the system property
+ * {@code herd.extract.dir} names another root for the version directories. Where the temporary directory's file system is mounted
  * noexec (a library there cannot be loaded), the user's cache directory
  * ({@code $XDG_CACHE_HOME} or {@code ~/.cache}, then {@code herd-input/<version>/}) is used.
  * When no such directory can be used, a fresh private directory of this JVM, deleted at exit.
@@ -36,7 +37,8 @@ final class Extraction {
         sweepOnce();
         for (Path root : roots()) {
             try {
-                Path directory = PrivateFiles.directory(prepareRoot(root).resolve(Version.number()));
+                Path version = PrivateFiles.directory(prepareRoot(root).resolve(Version.number()));
+                Path directory = PrivateFiles.directory(version.resolve(copy.platform()));
                 boolean written = copy.placeIn(directory);
                 Path file = directory.resolve(copy.fileName());
                 if (!Files.isExecutable(file)) {

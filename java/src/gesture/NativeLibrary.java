@@ -17,9 +17,9 @@ import java.util.Locale;
  * (then only there);</li>
  * <li>{@code java.library.path}, through {@link System#loadLibrary};</li>
  * <li>the copy that this jar carries for the running platform (windows-x86, windows-x64 or
- * linux-x64), extracted into one directory per user and version and reused by later JVMs
- * after its hash was checked: {@code <java.io.tmpdir>/herd-input-<user>/<version>/}, or
- * {@code <herd.extract.dir>/<version>/} when that property is set. Where the temporary
+ * linux-x64), extracted into one directory per user, version and platform and reused by later
+ * JVMs after its hash was checked: {@code <java.io.tmpdir>/herd-input-<user>/<version>/<platform>/},
+ * or {@code <herd.extract.dir>/<version>/<platform>/} when that property is set. Where the temporary
  * directory is mounted noexec, the user's cache directory ({@code ~/.cache/herd-input/}) is
  * used instead. Directories are owner-only on POSIX, and one that another user created is not
  * used. On Windows, where a loaded DLL cannot be deleted, copies of other versions left by
@@ -102,7 +102,7 @@ public final class NativeLibrary {
             throw notOnLibraryPath;
         }
         try {
-            Path extracted = Extraction.place(new ExtractedCopy(fileName, bundled));
+            Path extracted = Extraction.place(new ExtractedCopy(platform, fileName, bundled));
             System.load(extracted.toString());
             LoaderLog.say(name + ": loaded the jar's " + platform + " copy from " + extracted);
         } catch (IOException | UnsatisfiedLinkError failure) {

@@ -21,7 +21,7 @@ final class StaleCopies {
 
     /**
      * Sweeps an extraction root: every version directory except the current one, and the
-     * current one's partial files. Only directories named like a version are touched, so a
+     * partial files in the current one's platform directories. Only directories named like a version are touched, so a
      * root that holds other files (a directory the user chose) keeps them.
      */
     static void sweepRoot(Path root, String currentVersion) {
@@ -29,7 +29,7 @@ final class StaleCopies {
             for (Path entry : entries) {
                 String name = entry.getFileName().toString();
                 if (name.equals(currentVersion)) {
-                    sweepPartialFiles(entry);
+                    sweepPartialFilesOfEachPlatform(entry);
                 } else if (name.matches("[0-9]+\\.[0-9]+\\.[0-9]+([-+.][0-9A-Za-z.+-]*)?") && Files.isDirectory(entry)) {
                     deleteDirectory(entry);
                 }
@@ -52,22 +52,30 @@ final class StaleCopies {
         }
     }
 
-    private static void sweepPartialFiles(Path versionDirectory) throws IOException {
+    private static void sweepPartialFilesOfEachPlatform(Path versionDirectory) throws IOException {
         long now = System.currentTimeMillis();
-        try (DirectoryStream<Path> partial = Files.newDirectoryStream(versionDirectory, "*.tmp")) {
-            for (Path file : partial) {
-                if (now - Files.getLastModifiedTime(file).toMillis() > PARTIAL_FILE_AGE_MILLIS) {
-                    deleteQuietly(file);
+        try (DirectoryStream<Path> platforms = Files.newDirectoryStream(versionDirectory, Files::isDirectory)) {
+            for (Path platform : platforms) {
+                try (DirectoryStream<Path> partial = Files.newDirectoryStream(platform, "*.tmp")) {
+                    for (Path file : partial) {
+                        if (now - Files.getLastModifiedTime(file).toMillis() > PARTIAL_FILE_AGE_MILLIS) {
+                            deleteQuietly(file);
+                        }
+                    }
                 }
             }
         }
     }
 
-    /** Deletes the directory's files, then the directory; what is in use stays. */
+    /** Deletes the directory's files and subdirectories, then the directory; what is in use stays. */
     private static void deleteDirectory(Path directory) throws IOException {
-        try (DirectoryStream<Path> files = Files.newDirectoryStream(directory)) {
-            for (Path file : files) {
-                deleteQuietly(file);
+        try (DirectoryStream<Path> entries = Files.newDirectoryStream(directory)) {
+            for (Path entry : entries) {
+                if (Files.isDirectory(entry, java.nio.file.LinkOption.NOFOLLOW_LINKS)) {
+                    deleteDirectory(entry);
+                } else {
+                    deleteQuietly(entry);
+                }
             }
         }
         deleteQuietly(directory);

@@ -27,19 +27,21 @@ class StaleCopiesTest {
     @Test
     void removesOtherVersionsAndOldPartialFilesOnly() throws IOException {
         Path root = Files.createDirectory(tmp.resolve("herd-input-user"));
-        file(root, "0.9.0/gesture_Handset.dll", 0);
-        file(root, "0.9.0/herdbridge.dll", 0);
-        file(root, "1.1.0-rc.1/herdbridge.dll", 0);
-        file(root, "1.0.0/gesture_Handset.dll", 0);
-        file(root, "1.0.0/gesture_Handset.dll.123.tmp", 10);
-        file(root, "1.0.0/herdbridge.dll.456.tmp", 0);
+        file(root, "0.9.0/windows-x86/gesture_Handset.dll", 0);
+        file(root, "0.9.0/windows-x64/herdbridge.dll", 0);
+        file(root, "1.1.0-rc.1/windows-x64/herdbridge.dll", 0);
+        file(root, "1.0.0/windows-x86/gesture_Handset.dll", 0);
+        file(root, "1.0.0/windows-x86/gesture_Handset.dll.123.tmp", 10);
+        file(root, "1.0.0/windows-x64/herdbridge.dll.456.tmp", 0);
+        file(root, "1.0.0/windows-x64/herdbridge.dll.789.tmp", 10);
         file(root, "settings/keep.txt", 10);
         file(root, "notes.txt", 10);
 
         StaleCopies.sweepRoot(root, "1.0.0");
 
-        assertEquals(Arrays.asList("1.0.0", "1.0.0/gesture_Handset.dll", "1.0.0/herdbridge.dll.456.tmp", "notes.txt",
-                "settings", "settings/keep.txt"), tree(root));
+        assertEquals(Arrays.asList("1.0.0", "1.0.0/windows-x64", "1.0.0/windows-x64/herdbridge.dll.456.tmp",
+                "1.0.0/windows-x86", "1.0.0/windows-x86/gesture_Handset.dll", "notes.txt", "settings",
+                "settings/keep.txt"), tree(root));
     }
 
     @Test
