@@ -6,10 +6,12 @@
 # methods: on 32-bit Windows under their stdcall-decorated names (_Java_<class>_<m>@<bytes>),
 # on 64-bit Windows undecorated, on Linux as plain symbols behind a version script.
 # Windows builds link no C runtime: runtime/windows supplies the entry point that runs
-# static construction and destruction, and the memory primitives.
+# static construction and destruction, and the memory primitives. Each DLL carries a version
+# resource with the project's version (a resource adds no import).
 
 set(HERD_LIBRARY_COMPILE_OPTIONS -fno-exceptions -fno-rtti -fno-threadsafe-statics)
 if(WIN32)
+  enable_language(RC)
   list(APPEND HERD_LIBRARY_COMPILE_OPTIONS -fno-asynchronous-unwind-tables -fno-stack-protector)
   add_library(windows_runtime OBJECT
     ${PROJECT_SOURCE_DIR}/runtime/windows/DllEntry.cpp
@@ -54,8 +56,10 @@ function(add_jni_module target)
   if(WIN32)
     set(def_file ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT_NAME}.def)
     file(WRITE ${def_file} "LIBRARY ${ARG_OUTPUT_NAME}.dll\nEXPORTS\n${exports}")
+    set(version_resource ${CMAKE_CURRENT_BINARY_DIR}/${ARG_OUTPUT_NAME}.rc)
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${version_resource} @ONLY)
     set_target_properties(${target} PROPERTIES PREFIX "")
-    target_sources(${target} PRIVATE ${def_file} $<TARGET_OBJECTS:windows_runtime>)
+    target_sources(${target} PRIVATE ${def_file} ${version_resource} $<TARGET_OBJECTS:windows_runtime>)
     target_link_options(${target} PRIVATE
       -nostdlib -static-libgcc -s -Wl,--entry=${HERD_DLL_ENTRY} -Wl,--no-insert-timestamp)
     target_link_libraries(${target} PRIVATE ${ARG_WINDOWS_IMPORTS} kernel32 gcc)

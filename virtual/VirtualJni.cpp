@@ -17,6 +17,19 @@ std::string fromJava(JNIEnv* env, jstring text) {
   return result;
 }
 
+std::string toAnsiCodePage(JNIEnv* env, jstring text) {
+  if (text == nullptr) return std::string();
+  const jsize length = env->GetStringLength(text);
+  const jchar* units = env->GetStringChars(text, nullptr);
+  if (units == nullptr) return std::string();
+  std::string result;
+  for (jsize i = 0; i < length; ++i) {
+    result += units[i] < 0x100 ? static_cast<char>(units[i]) : '?';
+  }
+  env->ReleaseStringChars(text, units);
+  return result;
+}
+
 jobjectArray toJavaStrings(JNIEnv* env, const std::vector<std::string>& texts) {
   jclass stringClass = env->FindClass("java/lang/String");
   if (stringClass == nullptr) return nullptr;

@@ -3,6 +3,7 @@
 #include "VirtualWorld.h"
 
 VIRTUAL_EXPORT(void, reset) {
+  WorldHold hold;
   resetVirtualHid();
   resetVirtualPointer();
 }

@@ -1,6 +1,12 @@
 import gesture.Handset;
 import gesture.VirtualDevices;
 
+import herd.input.Button;
+import herd.input.Dot;
+import herd.input.WiiRemote;
+import herd.input.RemoteSlot;
+import herd.input.RemoteState;
+
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -9,7 +15,8 @@ import java.util.Locale;
 /**
  * The JVM half of the benchmark table: each handset getter that reads no input against an
  * empty native of the same signature, and {@code PollEvent} with a queued event against the
- * JNI work it must do for one event. Both run in one JVM over the virtual-devices flavour;
+ * JNI work it must do for one event; a whole frame's read of a {@link WiiRemote}'s snapshot against
+ * one empty native call. All run in one JVM over the virtual-devices flavour;
  * each round times ours and its floor back to back, after warm-up rounds, and the table gives
  * the median of the rounds. Prints one ROW line per path.
  */
@@ -23,6 +30,9 @@ public final class JniBench {
 
     private static int sink;
     private static final HerdpointEvent EVENT = new HerdpointEvent();
+    private static final Button[] BUTTONS = Button.values();
+    /** The second remote, read by its own thread, for the snapshot path. */
+    private static WiiRemote secondRemote;
 
     private JniBench() {
     }
@@ -78,6 +88,7 @@ public final class JniBench {
         }
         Herdpoint.Quit();
         Handset.disconnect();
+        secondRemote.close();
         if (sink == 42) {
             System.err.println("(sink)");
         }
@@ -89,11 +100,16 @@ public final class JniBench {
         VirtualDevices.setButtons(remote, VirtualDevices.BUTTON_A | VirtualDevices.BUTTON_HOME);
         VirtualDevices.setDot(remote, 0, 512, 384, 3);
         VirtualDevices.setDot(remote, 1, 300, 200, 2);
+        int second = VirtualDevices.addRemote(false);
+        VirtualDevices.setButtons(second, VirtualDevices.BUTTON_B);
+        VirtualDevices.setDot(second, 0, 100, 700, 4);
         VirtualDevices.addMouse("Benchmark mouse");
         BenchFloor.quietSimulators();
         if (!Handset.init() || Float.isNaN(Handset.x()) || Herdpoint.Init() != 1) {
             throw new IllegalStateException("the virtual devices did not start");
         }
+        secondRemote = WiiRemote.open(RemoteSlot.SECOND)
+                .orElseThrow(() -> new IllegalStateException("no second remote"));
     }
 
     private static List<Path> paths() {
@@ -119,6 +135,9 @@ public final class JniBench {
         paths.add(new Path("Handset.ir2s()", JniBench::ir2s, JniBench::emptyInt, GETTER_CALLS, 1.5, getterGoal));
         paths.add(new Path("Herdpoint.PollEvent() with a queued event", JniBench::pollEvents, JniBench::fillEvents,
                 POLL_CALLS, 1.3, "<= 1.3x the JNI work for one event"));
+        paths.add(new Path("WiiRemote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes)",
+                JniBench::readFrames, JniBench::emptyFloat, GETTER_CALLS, 1.5,
+                "<= 1.5x one empty native, as for one getter"));
         return paths;
     }
 
@@ -307,6 +326,27 @@ public final class JniBench {
             sum += Handset.ir2y();
         }
         sink += (int) sum;
+        return System.nanoTime() - start;
+    }
+
+    /** Everything a frame loop reads of a remote, from one snapshot. */
+    private static long readFrames(int calls) {
+        long start = System.nanoTime();
+        // Mixed by exclusive or, so that the loop is not one long chain of float additions.
+        int mix = 0;
+        for (int i = 0; i < calls; ++i) {
+            RemoteState state = secondRemote.state();
+            for (Button button : BUTTONS) {
+                mix ^= state.pressed(button) ? button.ordinal() : 0;
+            }
+            Dot first = state.firstDot();
+            Dot second = state.secondDot();
+            mix ^= Float.floatToRawIntBits(state.accelerationX()) ^ Float.floatToRawIntBits(state.accelerationY())
+                    ^ Float.floatToRawIntBits(state.accelerationZ()) ^ Float.floatToRawIntBits(first.x())
+                    ^ Float.floatToRawIntBits(first.y()) ^ first.size() ^ Float.floatToRawIntBits(second.x())
+                    ^ Float.floatToRawIntBits(second.y()) ^ second.size();
+        }
+        sink += mix;
         return System.nanoTime() - start;
     }
 

@@ -1,3 +1,8 @@
+import herd.input.Button;
+import herd.input.MouseEvent;
+import herd.input.MouseEventType;
+import herd.input.RemoteState;
+
 import java.util.ArrayList;
 import java.util.LinkedHashMap;
 import java.util.List;
@@ -13,19 +18,23 @@ final class DemoRecording {
         final int ir1s, ir2s;
         final boolean[] buttons;
 
-        RemoteSample(double seconds, float x, float y, float z, float ir1x, float ir1y, int ir1s,
-                float ir2x, float ir2y, int ir2s, boolean[] buttons) {
+        RemoteSample(double seconds, RemoteState state) {
             this.seconds = seconds;
-            this.x = x;
-            this.y = y;
-            this.z = z;
-            this.ir1x = ir1x;
-            this.ir1y = ir1y;
-            this.ir1s = ir1s;
-            this.ir2x = ir2x;
-            this.ir2y = ir2y;
-            this.ir2s = ir2s;
-            this.buttons = buttons;
+            this.x = state.accelerationX();
+            this.y = state.accelerationY();
+            this.z = state.accelerationZ();
+            this.ir1x = state.firstDot().x();
+            this.ir1y = state.firstDot().y();
+            this.ir1s = state.firstDot().size();
+            this.ir2x = state.secondDot().x();
+            this.ir2y = state.secondDot().y();
+            this.ir2s = state.secondDot().size();
+            // In the order of Button: A, B, 1, 2, plus, minus, home, up, down, left, right.
+            Button[] all = Button.values();
+            this.buttons = new boolean[all.length];
+            for (Button button : all) {
+                buttons[button.ordinal()] = state.pressed(button);
+            }
         }
     }
 
@@ -33,7 +42,7 @@ final class DemoRecording {
     static final class Mouse {
         final String name;
         final List<int[]> path = new ArrayList<>();
-        final int[] eventsByType = new int[5];
+        final int[] eventsByType = new int[MouseEventType.values().length];
         int x, y;
         boolean unplugged;
         String lastEvent = "";
@@ -52,37 +61,31 @@ final class DemoRecording {
         mice.put(device, new Mouse(name));
     }
 
-    void addEvent(double seconds, HerdpointEvent event) {
-        Mouse mouse = mice.computeIfAbsent(event.device, device -> new Mouse("device " + device));
-        if (event.type >= 0 && event.type < mouse.eventsByType.length) {
-            mouse.eventsByType[event.type]++;
-        }
-        switch (event.type) {
-            case HerdpointEvent.REL_MOTION:
-                if (event.item == HerdpointEvent.AXIS_X) {
-                    mouse.x += event.value;
+    void addEvent(double seconds, MouseEvent event) {
+        Mouse mouse = mice.computeIfAbsent(event.mouse().index(), index -> new Mouse(event.mouse().name()));
+        mouse.eventsByType[event.type().ordinal()]++;
+        switch (event.type()) {
+            case RELATIVE_MOTION:
+                if (event.item() == MouseEvent.AXIS_X) {
+                    mouse.x += event.value();
                 } else {
-                    mouse.y += event.value;
+                    mouse.y += event.value();
                 }
                 mouse.path.add(new int[] {mouse.x, mouse.y});
                 break;
-            case HerdpointEvent.ABS_MOTION:
-                if (event.item == HerdpointEvent.AXIS_X) {
-                    mouse.x = event.value;
+            case ABSOLUTE_MOTION:
+                if (event.item() == MouseEvent.AXIS_X) {
+                    mouse.x = event.value();
                 } else {
-                    mouse.y = event.value;
+                    mouse.y = event.value();
                 }
                 mouse.path.add(new int[] {mouse.x, mouse.y});
-                break;
-            case HerdpointEvent.DISCONNECT:
-                mouse.unplugged = true;
                 break;
             default:
+                mouse.unplugged |= event.type() == MouseEventType.UNPLUGGED;
+                eventLog.add(String.format("%5.2f s  %s", seconds, event));
                 break;
         }
         mouse.lastEvent = event.toString();
-        if (event.type != HerdpointEvent.REL_MOTION && event.type != HerdpointEvent.ABS_MOTION) {
-            eventLog.add(String.format("%5.2f s  %s", seconds, event));
-        }
     }
 }

@@ -1,14 +1,25 @@
-import gesture.Handset;
+import herd.input.Button;
+import herd.input.Mouse;
+import herd.input.MouseEvent;
+import herd.input.MouseEventType;
+import herd.input.MouseSession;
+import herd.input.WiiRemote;
+import herd.input.RemoteSlot;
+import herd.input.RemoteState;
 
 import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
+import java.util.Collections;
 import java.util.Map;
+import java.util.Optional;
+import java.util.concurrent.TimeUnit;
 
 /**
- * The demo: opens the first Wii Remote and every mouse, shows their live state in the terminal
- * for a few seconds and writes a picture of what it saw. With {@code --virtual} it runs on the
- * virtual devices (the libraries of dist/linux-x64-virtual/) and moves them by a short script.
+ * The demo: opens the first Wii Remote and every mouse through the API {@code herd.input},
+ * shows their live state in the terminal for a few seconds and writes a picture of what it
+ * saw. With {@code --virtual} it runs on the virtual devices (the libraries of
+ * dist/linux-x64-virtual/) and moves them by a short script.
  *
  * <pre>
  * java HerdDemo [--virtual] [--seconds N] [--png FILE] [--fast]
@@ -18,8 +29,14 @@ import java.util.Map;
  */
 public final class HerdDemo {
     static final int NO_DEVICES = 3;
+    static final int BAD_ARGUMENTS = 2;
     static final double FRAME_SECONDS = 0.02;
-    private static final int MOST_EVENTS_PER_FRAME = 4096;
+    static final String USAGE = "usage: HerdDemo [--virtual] [--seconds N] [--png FILE] [--fast]\n"
+            + "  --seconds N  how long to run, a number of seconds above 0 (default 10)";
+    /** In --fast runs, how long a frame waits for the remote to read the script's change. */
+    private static final long FAST_FRAME_WAIT_MS = 100;
+    /** How long the last events may take to arrive once the frames are over. */
+    private static final long LAST_EVENTS_WAIT_MS = 200;
 
     private boolean virtual;
     private boolean fast;
@@ -35,14 +52,17 @@ public final class HerdDemo {
 
     static int run(String[] args, PrintStream out, boolean terminal) throws IOException, InterruptedException {
         HerdDemo demo = new HerdDemo();
-        if (!demo.parse(args)) {
-            out.println("usage: HerdDemo [--virtual] [--seconds N] [--png FILE] [--fast]");
-            return 2;
+        String problem = demo.parse(args);
+        if (problem != null) {
+            out.println(problem);
+            out.println(USAGE);
+            return BAD_ARGUMENTS;
         }
         return demo.show(out, terminal);
     }
 
-    private boolean parse(String[] args) {
+    /** Reads the arguments; returns what is wrong with them, or null when nothing is. */
+    private String parse(String[] args) {
         for (int i = 0; i < args.length; i++) {
             switch (args[i]) {
                 case "--virtual":
@@ -53,21 +73,28 @@ public final class HerdDemo {
                     break;
                 case "--seconds":
                     if (++i == args.length) {
-                        return false;
+                        return "--seconds needs a number";
                     }
-                    seconds = Double.parseDouble(args[i]);
+                    try {
+                        seconds = Double.parseDouble(args[i]);
+                    } catch (NumberFormatException notANumber) {
+                        return "--seconds needs a number, not '" + args[i] + "'";
+                    }
+                    if (!(seconds > 0) || Double.isInfinite(seconds)) {
+                        return "--seconds needs a number above 0, not '" + args[i] + "'";
+                    }
                     break;
                 case "--png":
                     if (++i == args.length) {
-                        return false;
+                        return "--png needs a file name";
                     }
                     png = new File(args[i]);
                     break;
                 default:
-                    return false;
+                    return "unknown argument '" + args[i] + "'";
             }
         }
-        return seconds > 0;
+        return null;
     }
 
     private int show(PrintStream out, boolean terminal) throws IOException, InterruptedException {
@@ -76,80 +103,81 @@ public final class HerdDemo {
             script = new VirtualScript(FRAME_SECONDS);
             script.setUp();
         }
-        boolean remoteOpen = Handset.init();
-        if (remoteOpen) {
-            // The remote first answers the set-up (one acknowledgement per memory write).
-            for (int i = 0; i < 10; i++) {
-                Handset.ir1x();
+        Optional<WiiRemote> remote = WiiRemote.open(RemoteSlot.FIRST);
+        Optional<MouseSession> mice = MouseSession.open();
+        try {
+            if (!remote.isPresent() && !mice.isPresent()) {
+                out.println("No Wii Remote and no mouse found.");
+                return NO_DEVICES;
             }
+            DemoRecording recording = record(out, terminal, script, remote, mice);
+            summarise(out, recording);
+            DemoPicture.write(DemoPicture.draw(recording, seconds), png);
+            out.println("Picture: " + png.getAbsolutePath());
+            return 0;
+        } finally {
+            remote.ifPresent(WiiRemote::close);
+            mice.ifPresent(MouseSession::close);
         }
-        int mouseCount = Herdpoint.Init();
-        if (!remoteOpen && mouseCount <= 0) {
-            out.println("No Wii Remote and no mouse found.");
-            Handset.disconnect();
-            return NO_DEVICES;
-        }
+    }
+
+    private DemoRecording record(PrintStream out, boolean terminal, VirtualScript script, Optional<WiiRemote> remote,
+            Optional<MouseSession> mice) throws InterruptedException {
         DemoRecording recording = new DemoRecording();
         out.println(virtual ? "Running on the virtual devices (no real ones needed)." : "Running on the real devices.");
-        out.println("Wii Remote: " + (remoteOpen ? "open (B held = rumble)" : "none"));
-        for (int i = 0; i < mouseCount; i++) {
-            String name = Herdpoint.DeviceName(i);
-            recording.addMouse(i, name);
-            out.println("mouse " + i + ": " + name);
+        out.println("Wii Remote: " + (remote.isPresent() ? "open (B held = rumble)" : "none"));
+        // The listener runs on the remote's reader thread; rumble may be switched from any.
+        remote.ifPresent(open -> open.addButtonListener((button, pressed, state) -> {
+            if (button == Button.B) {
+                open.rumble(pressed);
+            }
+        }));
+        for (Mouse mouse : mice.map(MouseSession::mice).orElse(Collections.emptyList())) {
+            recording.addMouse(mouse.index(), mouse.name());
+            out.println("mouse " + mouse.index() + ": " + mouse.name());
         }
 
         LiveView view = new LiveView(out, terminal);
-        HerdpointEvent event = new HerdpointEvent();
         int frames = (int) Math.round(seconds / FRAME_SECONDS);
         long startNanos = System.nanoTime();
-        try {
-            for (int frame = 0; frame < frames; frame++) {
-                double t = frame * FRAME_SECONDS;
-                if (script != null) {
-                    script.step(frame);
-                }
-                if (remoteOpen) {
-                    recording.remote.add(sampleRemote(t));
-                }
-                for (int n = 0; n < MOST_EVENTS_PER_FRAME && Herdpoint.PollEvent(event); n++) {
-                    recording.addEvent(t, event);
-                }
-                view.show(t, remoteOpen, recording);
-                if (!fast) {
-                    long due = startNanos + (long) ((frame + 1) * FRAME_SECONDS * 1e9);
-                    long wait = due - System.nanoTime();
-                    if (wait > 0) {
-                        Thread.sleep(wait / 1_000_000, (int) (wait % 1_000_000));
-                    }
+        RemoteState seen = null;
+        for (int frame = 0; frame < frames; frame++) {
+            double t = frame * FRAME_SECONDS;
+            if (script != null) {
+                script.step(frame);
+            }
+            if (remote.isPresent()) {
+                // state() never waits; a --fast run, faster than the remote, lets it catch up.
+                seen = fast ? remote.get().awaitChange(seen, FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS)
+                        : remote.get().state();
+                recording.remote.add(new DemoRecording.RemoteSample(t, seen));
+            }
+            if (mice.isPresent()) {
+                for (Optional<MouseEvent> event = mice.get().poll(); event.isPresent(); event = mice.get().poll()) {
+                    recording.addEvent(t, event.get());
                 }
             }
-        } finally {
-            if (remoteOpen) {
-                Handset.vibrate(false);
-                Handset.disconnect();
+            view.show(t, remote.isPresent(), recording);
+            if (!fast) {
+                waitForFrame(startNanos, frame + 1);
             }
-            Herdpoint.Quit();
         }
-
-        summarise(out, recording);
-        DemoPicture.write(DemoPicture.draw(recording, seconds), png);
-        out.println("Picture: " + png.getAbsolutePath());
-        return 0;
+        if (mice.isPresent()) {
+            double end = frames * FRAME_SECONDS;
+            for (Optional<MouseEvent> event = mice.get().poll(LAST_EVENTS_WAIT_MS, TimeUnit.MILLISECONDS);
+                    event.isPresent(); event = mice.get().poll(LAST_EVENTS_WAIT_MS, TimeUnit.MILLISECONDS)) {
+                recording.addEvent(end, event.get());
+            }
+        }
+        return recording;
     }
 
-    private static DemoRecording.RemoteSample sampleRemote(double t) {
-        float x = Handset.x();
-        float y = Handset.y();
-        float z = Handset.z();
-        float ir1x = Handset.ir1x();
-        float ir1y = Handset.ir1y();
-        float ir2x = Handset.ir2x();
-        float ir2y = Handset.ir2y();
-        boolean[] buttons = {Handset.a(), Handset.b(), Handset.one(), Handset.two(), Handset.plus(),
-            Handset.minus(), Handset.home(), Handset.up(), Handset.down(), Handset.left(), Handset.right()};
-        Handset.vibrate(buttons[1]);
-        return new DemoRecording.RemoteSample(t, x, y, z, ir1x, ir1y, Handset.ir1s(), ir2x, ir2y, Handset.ir2s(),
-                buttons);
+    private static void waitForFrame(long startNanos, int frame) throws InterruptedException {
+        long due = startNanos + (long) (frame * FRAME_SECONDS * 1e9);
+        long wait = due - System.nanoTime();
+        if (wait > 0) {
+            TimeUnit.NANOSECONDS.sleep(wait);
+        }
     }
 
     private static void summarise(PrintStream out, DemoRecording recording) {
@@ -160,7 +188,7 @@ public final class HerdDemo {
         }
         out.println("Summary:");
         if (!recording.remote.isEmpty()) {
-            boolean[] seen = new boolean[11];
+            boolean[] seen = new boolean[Button.values().length];
             float low = Float.MAX_VALUE;
             float high = -Float.MAX_VALUE;
             int dotFrames = 0;
@@ -180,15 +208,17 @@ public final class HerdDemo {
             for (boolean button : seen) {
                 buttonsSeen += button ? 1 : 0;
             }
-            out.printf("  remote: %d samples, %d of 11 buttons seen pressed, x from %+.2f to %+.2f g, dot 1 in %d samples%n",
-                    recording.remote.size(), buttonsSeen, low, high, dotFrames);
+            out.printf("  remote: %d samples, %d of %d buttons seen pressed, x from %+.2f to %+.2f g, dot 1 in %d samples%n",
+                    recording.remote.size(), buttonsSeen, seen.length, low, high, dotFrames);
         }
         for (Map.Entry<Integer, DemoRecording.Mouse> entry : recording.mice.entrySet()) {
             DemoRecording.Mouse mouse = entry.getValue();
             int[] n = mouse.eventsByType;
-            out.printf("  mouse %d '%s': %d motion, %d absolute, %d button, %d scroll events%s%n", entry.getKey(),
-                    mouse.name, n[HerdpointEvent.REL_MOTION], n[HerdpointEvent.ABS_MOTION], n[HerdpointEvent.BUTTON],
-                    n[HerdpointEvent.SCROLL], mouse.unplugged ? ", unplugged" : "");
+            out.printf("  mouse %d '%s': %d motion, %d absolute, %d button, %d wheel events%s%n", entry.getKey(),
+                    mouse.name, n[MouseEventType.RELATIVE_MOTION.ordinal()],
+                    n[MouseEventType.ABSOLUTE_MOTION.ordinal()], n[MouseEventType.BUTTON.ordinal()],
+                    n[MouseEventType.WHEEL.ordinal()],
+                    mouse.unplugged ? ", unplugged" : "");
         }
     }
 }

@@ -7,11 +7,15 @@ import java.io.File;
 import java.io.PrintStream;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Path;
+import java.util.stream.Stream;
 
 import javax.imageio.ImageIO;
 
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.io.TempDir;
+import org.junit.jupiter.params.ParameterizedTest;
+import org.junit.jupiter.params.provider.Arguments;
+import org.junit.jupiter.params.provider.MethodSource;
 
 /**
  * The demo's whole run on the virtual devices, frame-timed so that it runs at full speed: what it
@@ -36,12 +40,12 @@ class DemoTest {
         assertTrue(output.contains("mouse 1: Microsoft Wireless Mouse 1000"), output);
         assertTrue(!output.contains("mouse 2:"), "the keyboard is no mouse");
         for (String event : new String[] {
-            "BUTTON device=0 left pressed", "BUTTON device=0 left released", "BUTTON device=0 fourth pressed",
-            "SCROLL device=0 wheel +1", "SCROLL device=0 wheel -1", "BUTTON device=1 right pressed",
-            "BUTTON device=1 middle released", "SCROLL device=1 wheel -1"}) {
+            "BUTTON mouse 0 left pressed", "BUTTON mouse 0 left released", "BUTTON mouse 0 fourth pressed",
+            "WHEEL mouse 0 +1", "WHEEL mouse 0 -1", "BUTTON mouse 1 right pressed",
+            "BUTTON mouse 1 middle released", "WHEEL mouse 1 -1"}) {
             assertTrue(output.contains(event), event + " in\n" + output);
         }
-        assertEquals(1, occurrences(output, " s  DISCONNECT device=1"), "reported once in\n" + output);
+        assertEquals(1, occurrences(output, " s  UNPLUGGED mouse 1"), "reported once in\n" + output);
         assertTrue(output.contains("11 of 11 buttons seen pressed"), output);
         assertTrue(output.contains("Picture: " + png.getAbsolutePath()), output);
 
@@ -51,6 +55,28 @@ class DemoTest {
         for (int panel = 0; panel < 3; panel++) {
             assertTrue(colouredPixels(picture, panel) > 100, "panel " + panel + " shows data");
         }
+    }
+
+    static Stream<Arguments> badArguments() {
+        return Stream.of(
+                Arguments.of(new String[] {"--seconds", "x"}, "--seconds needs a number, not 'x'"),
+                Arguments.of(new String[] {"--seconds"}, "--seconds needs a number"),
+                Arguments.of(new String[] {"--seconds", "-1"}, "--seconds needs a number above 0, not '-1'"),
+                Arguments.of(new String[] {"--seconds", "NaN"}, "--seconds needs a number above 0, not 'NaN'"),
+                Arguments.of(new String[] {"--png"}, "--png needs a file name"),
+                Arguments.of(new String[] {"--colour"}, "unknown argument '--colour'"));
+    }
+
+    @ParameterizedTest(name = "{1}")
+    @MethodSource("badArguments")
+    void badArgumentsGiveTheProblemAndTheUsage(String[] args, String problem) throws Exception {
+        ByteArrayOutputStream captured = new ByteArrayOutputStream();
+
+        int status = HerdDemo.run(args, new PrintStream(captured, true, "UTF-8"), false);
+
+        assertEquals(HerdDemo.BAD_ARGUMENTS, status);
+        assertEquals(problem + System.lineSeparator() + HerdDemo.USAGE + System.lineSeparator(),
+                captured.toString("UTF-8"));
     }
 
     private static int occurrences(String text, String part) {

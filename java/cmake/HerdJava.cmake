@@ -2,6 +2,7 @@
 
 find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
 set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Java build helpers")
+include(${CMAKE_CURRENT_LIST_DIR}/HerdRelease.cmake)
 
 # herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [DEPENDS <targets or files>]
 #                   [RELEASE <version>] [DOCLINT])
@@ -39,12 +40,24 @@ endfunction()
 set(JUNIT_CONSOLE_JAR /usr/share/java/junit-platform-console-standalone.jar CACHE FILEPATH
     "The JUnit 5 console launcher (Debian package junit5)")
 
+set(HERD_JAVA25_HOME /usr/lib/jvm/temurin-25-jdk-amd64 CACHE PATH
+    "A Java 25 JDK: the JUnit suites and the demo run on it too (skipped with a message when absent)")
+# The JVMs each JUnit suite runs on, as <test name prefix>:<java executable>; a function, since
+# the callers' directories do not all see this file's variables.
+function(herd_test_jvms result)
+  set(${result} "java:${Java_JAVA_EXECUTABLE}" "java25:${HERD_JAVA25_HOME}/bin/java" PARENT_SCOPE)
+endfunction()
+
 # herd_add_junit_tests(CLASSES <target of herd_compile_java> TESTS <test classes>
-#                      CLASSPATH <entries> LIBRARY_PATH <directory> [PROPERTIES <name=value>...])
-# One CTest test per test class, each in a JVM of its own started with -Xcheck:jni, so every
-# class begins with freshly loaded libraries. A test fails on any warning of -Xcheck:jni.
+#                      CLASSPATH <entries> LIBRARY_PATH <directory> [PROPERTIES <name=value>...]
+#                      [HOST_ONLY])
+# One CTest test per test class and JVM of herd_test_jvms (java.<class> on the build's JDK,
+# java25.<class> on Java 25), each in a JVM of its own started with -Xcheck:jni, so every
+# class begins with freshly loaded libraries. A test fails on any warning of -Xcheck:jni or
+# about native access. HOST_ONLY labels the tests "host-only": they check files and metadata,
+# not devices, so the kernel tests leave them out of the JUnit suite they run in the machine.
 function(herd_add_junit_tests)
-  cmake_parse_arguments(ARG "" "CLASSES;LIBRARY_PATH" "TESTS;CLASSPATH;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "HOST_ONLY" "CLASSES;LIBRARY_PATH" "TESTS;CLASSPATH;PROPERTIES" ${ARGN})
   if(NOT EXISTS "${JUNIT_CONSOLE_JAR}")
     message(FATAL_ERROR "JUnit 5 console launcher not found: install junit5 or set JUNIT_CONSOLE_JAR")
   endif()
@@ -55,11 +68,38 @@ function(herd_add_junit_tests)
     list(APPEND properties "-D${property}")
   endforeach()
   string(REPLACE ";" "|" properties "${properties}")
-  foreach(test_class IN LISTS ARG_TESTS)
-    add_test(NAME java.${test_class}
-      COMMAND ${CMAKE_COMMAND}
-        -DJAVA=${Java_JAVA_EXECUTABLE} -DCONSOLE=${JUNIT_CONSOLE_JAR} -DCLASSPATH=${classpath}
-        -DLIBRARY_PATH=${ARG_LIBRARY_PATH} -DTEST_CLASS=${test_class} -DPROPERTIES=${properties}
-        -P ${HERD_JAVA_CMAKE_DIR}/RunJUnit.cmake)
+  herd_test_jvms(jvms)
+  foreach(jvm IN LISTS jvms)
+    string(REGEX REPLACE ":.*" "" prefix "${jvm}")
+    string(REGEX REPLACE "^[^:]*:" "" java "${jvm}")
+    foreach(test_class IN LISTS ARG_TESTS)
+      add_test(NAME ${prefix}.${test_class}
+        COMMAND ${CMAKE_COMMAND}
+          -DJAVA=${java} -DCONSOLE=${JUNIT_CONSOLE_JAR} -DCLASSPATH=${classpath}
+          -DLIBRARY_PATH=${ARG_LIBRARY_PATH} -DTEST_CLASS=${test_class} -DPROPERTIES=${properties}
+          -P ${HERD_JAVA_CMAKE_DIR}/RunJUnit.cmake)
+      set_tests_properties(${prefix}.${test_class} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: [^\n]* is not installed")
+      if(ARG_HOST_ONLY)
+        set_tests_properties(${prefix}.${test_class} PROPERTIES LABELS host-only)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# herd_add_jar_run(<name> JAR <jar> LIBRARY_PATH <directory> [ARGUMENTS ...] [DEPENDS ...]):
+# the executable jar run as a user runs it, once per JVM of herd_test_jvms (<name>.<prefix>);
+# fails on an error exit or a JVM warning. An argument @PREFIX@ is replaced by the prefix.
+function(herd_add_jar_run name)
+  cmake_parse_arguments(ARG "" "JAR;LIBRARY_PATH" "ARGUMENTS" ${ARGN})
+  herd_test_jvms(jvms)
+  foreach(jvm IN LISTS jvms)
+    string(REGEX REPLACE ":.*" "" prefix "${jvm}")
+    string(REGEX REPLACE "^[^:]*:" "" java "${jvm}")
+    string(REPLACE ";" "|" arguments "${ARG_ARGUMENTS}")
+    string(REPLACE "@PREFIX@" "${prefix}" arguments "${arguments}")
+    add_test(NAME ${name}.${prefix}
+      COMMAND ${CMAKE_COMMAND} -DJAVA=${java} -DJAR=${ARG_JAR} -DLIBRARY_PATH=${ARG_LIBRARY_PATH}
+        -DARGUMENTS=${arguments} -P ${HERD_JAVA_CMAKE_DIR}/RunJar.cmake)
+    set_tests_properties(${name}.${prefix} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: [^\n]* is not installed")
   endforeach()
 endfunction()

@@ -1,11 +1,13 @@
-# Runs one JUnit 5 test class in a JVM with -Xcheck:jni; fails when a test fails or when the
-# JVM printed a warning, which is how -Xcheck:jni reports misuse of JNI that it tolerates.
-# Warnings raised inside the JDK's own native methods (their first frame names a JDK module,
-# "java.desktop@17/...", as the font rasteriser's do) are the JDK's business and let through.
+# Runs one JUnit 5 test class in a JVM with -Xcheck:jni and native access granted to the class
+# path; fails when a test fails or when the JVM printed a warning (see JvmWarnings.cmake).
+# Skipped, with a message, when the JVM is not installed.
 # Arguments: JAVA, CONSOLE, CLASSPATH, LIBRARY_PATH, TEST_CLASS, PROPERTIES (|-separated).
+include(${CMAKE_CURRENT_LIST_DIR}/JvmWarnings.cmake)
+herd_skip_without_jvm("${JAVA}")
 string(REPLACE "|" ";" properties "${PROPERTIES}")
 execute_process(
-  COMMAND ${JAVA} -Xcheck:jni -Djava.awt.headless=true -Djava.library.path=${LIBRARY_PATH}
+  COMMAND ${JAVA} -Xcheck:jni --enable-native-access=ALL-UNNAMED -Djava.awt.headless=true
+          -Djava.library.path=${LIBRARY_PATH}
           ${properties} -jar ${CONSOLE} --disable-banner --disable-ansi-colors --details=tree
           --fail-if-no-tests --class-path ${CLASSPATH} --select-class ${TEST_CLASS}
   RESULT_VARIABLE result
@@ -15,11 +17,4 @@ message("${output}")
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "JUnit reported failures (exit ${result})")
 endif()
-
-string(REPLACE ";" "," flat "${output}")
-string(REGEX MATCHALL "WARNING[^\n]*\n?[^\n]*" warnings "${flat}")
-foreach(warning IN LISTS warnings)
-  if(NOT warning MATCHES "^WARNING in native method:[^\n]*\n\tat [^ (]+\\([a-z][a-z0-9.]*@[^/]+/")
-    message(FATAL_ERROR "the JVM printed a warning:\n${warning}")
-  endif()
-endforeach()
+herd_fail_on_jvm_warnings("${output}")

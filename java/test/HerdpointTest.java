@@ -152,6 +152,45 @@ class HerdpointTest {
         assertEquals("one", Herdpoint.DeviceName(1));
     }
 
+    @Test
+    void packetsPostedAfterAnUnplugAreNotDelivered() {
+        VirtualDevices.addMouse("stays");
+        VirtualDevices.addMouse("goes");
+        assertEquals(2, Herdpoint.Init());
+
+        VirtualDevices.unplugMouse(1);
+        VirtualDevices.moveMouse(1, 5, 0);
+        VirtualDevices.pressMouseButton(1, 0, true);
+        VirtualDevices.moveMouse(0, 3, 0);
+
+        List<String> events = new ArrayList<>();
+        HerdpointEvent event = new HerdpointEvent();
+        for (int poll = 0; poll < 6; poll++) {
+            if (Herdpoint.PollEvent(event)) {
+                events.add(event.toString());
+            }
+        }
+        assertEquals(List.of("REL_MOTION device=0 X=+3", "DISCONNECT device=1"), events);
+    }
+
+    static Stream<Arguments> namesOutsideAscii() {
+        // The description as the system describes the mouse, the name as Herdpoint reports it.
+        return Stream.of(
+                Arguments.of("Souris optique \u00e9", "Souris optique \u00e9"),
+                Arguments.of("Rat\u00f3n \u00f3ptico \u00a9 \u00ff", "Rat\u00f3n \u00f3ptico \u00a9 \u00ff"),
+                Arguments.of("\u5149\u5b66\u9f20\u6807 mouse", "???? mouse"));
+    }
+
+    @ParameterizedTest(name = "{0}")
+    @MethodSource("namesOutsideAscii")
+    void aNameOutsideAsciiArrivesAsTheCodePageHoldsIt(String description, String name) {
+        VirtualDevices.addMouse(description);
+
+        assertEquals(1, Herdpoint.Init());
+
+        assertEquals(name, Herdpoint.DeviceName(0));
+    }
+
     /** An event class without maxval. */
     public static final class WithoutMaxval {
         public int type = -1;

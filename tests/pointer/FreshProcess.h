@@ -13,7 +13,10 @@
 
 template <typename Check>
 void expectInFreshProcess(Check check) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // A new run of this program, unless the environment names the style: under user-mode
+  // emulation a program cannot execute itself again, and there CTest gives each test a process
+  // of its own, so a forked child starts from the same fresh state.
+  if (std::getenv("GTEST_DEATH_TEST_STYLE") == nullptr) GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         std::string failures = check();

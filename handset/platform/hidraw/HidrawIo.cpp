@@ -1,5 +1,6 @@
-// Reports through the HID link over hidraw. A read takes a report that is waiting at once,
-// or stays pending until a wait polls the device for at most its time-out; a write sends
+// Reports through the HID link over hidraw. A read stays pending until a wait polls the
+// device for at most its time-out and takes the report (at once when one is waiting): poll
+// and read are the two system calls a report costs, the least a reader pays. A write sends
 // the report at the length the device's descriptor gives its ID and counts only when the
 // kernel takes it whole. As on Windows, a request that fails at once leaves its record
 // marked pending, signals nothing and tells its error through GetLastError.
@@ -65,7 +66,7 @@ BOOL WriteFile(HANDLE deviceHandle, const void* buffer, DWORD length, DWORD* wri
   return TRUE;
 }
 
-BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
+BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD*, OVERLAPPED* overlapped) {
   HidrawObject* device = findHidrawObject(deviceHandle, HidrawDevice);
   overlapped->Internal = STATUS_PENDING;
   if (device == nullptr) return failWith(errorGenFailure);
@@ -74,15 +75,8 @@ BOOL ReadFile(HANDLE deviceHandle, void* buffer, DWORD length, DWORD* read, OVER
   device->readBuffer = static_cast<std::uint8_t*>(buffer);
   device->readLength = length;
   device->readOverlapped = overlapped;
-  if (completeHidrawRead(*device)) {
-    if (read != nullptr) *read = overlapped->InternalHigh;
-    return TRUE;
-  }
-  if (errno == EAGAIN || errno == EWOULDBLOCK) return failWith(ERROR_IO_PENDING);
-  // A device that is gone (EIO) or broken: the request never got under way.
-  int unixError = errno;
-  device->readPending = false;
-  return failWith(errorOf(unixError));
+  // The wait takes the report: a device that is gone shows there, at once, as an error.
+  return failWith(ERROR_IO_PENDING);
 }
 
 // Only a read can signal an event later, so a wait without one lasts its whole time-out,

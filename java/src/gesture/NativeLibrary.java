@@ -1,28 +1,40 @@
 package gesture;
 
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStream;
-import java.nio.file.FileSystems;
 import java.nio.file.Files;
 import java.nio.file.Path;
-import java.nio.file.attribute.FileAttribute;
-import java.nio.file.attribute.PosixFilePermissions;
+import java.nio.file.Paths;
 import java.util.Locale;
 
 /**
  * Loads the native libraries behind {@link Handset}, {@link Handset2} and {@code Herdpoint}.
  *
- * <p>A library on {@code java.library.path} always wins. When there is none, the copy that
- * this jar carries for the running platform (windows-x86, windows-x64 or linux-x64) is
- * extracted into a temporary directory of this process, readable by the current user only,
- * and loaded from there. The directory is created afresh with an unpredictable name, so no
- * other user's file is ever loaded or overwritten.
+ * <p>The libraries are looked for in this order:
+ * <ol>
+ * <li>the directory that the system property {@code herd.library.dir} names, when it is set
+ * (then only there);</li>
+ * <li>{@code java.library.path}, through {@link System#loadLibrary};</li>
+ * <li>the copy that this jar carries for the running platform (windows-x86, windows-x64 or
+ * linux-x64), extracted into one directory per user, version and platform and reused by later
+ * JVMs after its hash was checked: {@code <java.io.tmpdir>/herd-input-<user>/<version>/<platform>/},
+ * or {@code <herd.extract.dir>/<version>/<platform>/} when that property is set. Where the temporary
+ * directory is mounted noexec, the user's cache directory ({@code ~/.cache/herd-input/}) is
+ * used instead. Directories are owner-only on POSIX, and one that another user created is not
+ * used. On Windows, where a loaded DLL cannot be deleted, copies of other versions left by
+ * earlier JVMs are removed at the next start.</li>
+ * </ol>
+ *
+ * <p>With {@code -Dherd.debug=true} the loader prints to standard error which library it
+ * loaded from where and why, whether the JVM granted native access, and on Linux which
+ * {@code /dev/hidraw*} and {@code /dev/input/event*} nodes exist and which of them this user
+ * cannot open, with the fix. Otherwise it prints nothing; the native libraries never print.
  */
 public final class NativeLibrary {
+    /** The system property naming the one directory to load the natives from. */
+    static final String DIRECTORY_PROPERTY = "herd.library.dir";
     private static final String RESOURCE_ROOT = "/natives/";
-
-    /** The extraction directory of this process, created on first need. */
-    private static Path extractionDirectory;
 
     private NativeLibrary() {
     }
@@ -33,15 +45,50 @@ public final class NativeLibrary {
      * comes from the jar. Loading a library a second time does nothing.
      *
      * @param name the base name, for example {@code "gesture_Handset"}
-     * @throws UnsatisfiedLinkError when neither {@code java.library.path} nor this jar
-     *         provides a library that loads on this platform
+     * @throws UnsatisfiedLinkError when the directory of {@code herd.library.dir} has no
+     *         library of that name that loads, or when it is not set and neither
+     *         {@code java.library.path} nor this jar provides one
      */
     public static synchronized void load(String name) {
+        NativeAccess.reportIfDenied();
+        DeviceNodeReport.printOnce();
+        String chosen = System.getProperty(DIRECTORY_PROPERTY);
+        if (chosen != null && !chosen.isEmpty()) {
+            loadFromChosenDirectory(name, Paths.get(chosen));
+            return;
+        }
         try {
             System.loadLibrary(name);
+            LoaderLog.say(name + ": loaded " + onLibraryPath(System.mapLibraryName(name))
+                    + " from java.library.path");
         } catch (UnsatisfiedLinkError notOnLibraryPath) {
+            LoaderLog.say(name + ": " + notOnLibraryPath.getMessage() + "; using the jar's copy");
             loadBundled(name, notOnLibraryPath);
         }
+    }
+
+    private static void loadFromChosenDirectory(String name, Path directory) {
+        Path file = directory.resolve(System.mapLibraryName(name)).toAbsolutePath();
+        try {
+            System.load(file.toString());
+        } catch (UnsatisfiedLinkError failure) {
+            UnsatisfiedLinkError error = new UnsatisfiedLinkError("cannot load " + file + " from the directory that "
+                    + DIRECTORY_PROPERTY + " names: " + failure.getMessage());
+            error.initCause(failure);
+            throw error;
+        }
+        LoaderLog.say(name + ": loaded " + file + " from " + DIRECTORY_PROPERTY);
+    }
+
+    /** The first entry of java.library.path that has the file, as System.loadLibrary searches. */
+    private static String onLibraryPath(String fileName) {
+        for (String entry : System.getProperty("java.library.path", "").split(File.pathSeparator)) {
+            Path candidate = Paths.get(entry.isEmpty() ? "." : entry).resolve(fileName);
+            if (Files.isRegularFile(candidate)) {
+                return candidate.toAbsolutePath().toString();
+            }
+        }
+        return fileName;
     }
 
     private static void loadBundled(String name, UnsatisfiedLinkError notOnLibraryPath) {
@@ -50,11 +97,14 @@ public final class NativeLibrary {
         InputStream bundled = platform == null ? null
                 : NativeLibrary.class.getResourceAsStream(RESOURCE_ROOT + platform + "/" + fileName);
         if (bundled == null) {
+            LoaderLog.say(name + ": this jar carries no copy for " + System.getProperty("os.name") + " on "
+                    + System.getProperty("os.arch"));
             throw notOnLibraryPath;
         }
         try {
-            Path extracted = extract(bundled, fileName);
+            Path extracted = Extraction.place(new ExtractedCopy(platform, fileName, bundled));
             System.load(extracted.toString());
+            LoaderLog.say(name + ": loaded the jar's " + platform + " copy from " + extracted);
         } catch (IOException | UnsatisfiedLinkError failure) {
             UnsatisfiedLinkError error = new UnsatisfiedLinkError(
                     "cannot load the bundled " + platform + " library " + fileName + ": " + failure);
@@ -76,34 +126,9 @@ public final class NativeLibrary {
         if (os.startsWith("linux") && x64) {
             return "linux-x64";
         }
+        if (os.startsWith("linux") && arch.equals("aarch64")) {
+            return "linux-arm64";
+        }
         return null;
-    }
-
-    private static Path extract(InputStream bundled, String fileName) throws IOException {
-        try (InputStream in = bundled) {
-            Path target = privateDirectory().resolve(fileName);
-            // Without REPLACE_EXISTING the copy refuses a file that is already there.
-            Files.copy(in, target);
-            target.toFile().deleteOnExit();
-            return target;
-        }
-    }
-
-    private static Path privateDirectory() throws IOException {
-        if (extractionDirectory == null) {
-            Path created;
-            if (FileSystems.getDefault().supportedFileAttributeViews().contains("posix")) {
-                FileAttribute<?> ownerOnly =
-                        PosixFilePermissions.asFileAttribute(PosixFilePermissions.fromString("rwx------"));
-                created = Files.createTempDirectory("herd-natives-", ownerOnly);
-            } else {
-                // On Windows the user's temporary directory is private to that user.
-                created = Files.createTempDirectory("herd-natives-");
-            }
-            // Registered before the files, so deleted after them at exit.
-            created.toFile().deleteOnExit();
-            extractionDirectory = created;
-        }
-        return extractionDirectory;
     }
 }

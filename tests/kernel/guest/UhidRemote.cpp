@@ -123,6 +123,11 @@ std::vector<SentReport> UhidRemote::sentReports() {
   return sent_;
 }
 
+void UhidRemote::observeInputReports(std::function<void(const WiiReport&)> observer) {
+  std::lock_guard<std::mutex> hold(lock_);
+  observer_ = std::move(observer);
+}
+
 std::vector<SentReport> UhidRemote::misfitReports() {
   std::lock_guard<std::mutex> hold(lock_);
   return misfits_;
@@ -215,5 +220,6 @@ void UhidRemote::sendDueReports() {
     WiiReport report = model_.takeInputReport(now);
     std::size_t length = wiimoteInputLength(report[0]);
     sendInputReport(report.data(), length == 0 ? report.size() : length);
+    if (observer_) observer_(report);
   }
 }

@@ -54,6 +54,9 @@ class UhidRemote {
   std::vector<SentReport> sentReports();
   std::vector<SentReport> misfitReports();
   bool opened() const { return opened_; }
+  // Called with each input report right after it went to the kernel, on the remote's thread
+  // and under the model's lock (so with() is not to be called from it).
+  void observeInputReports(std::function<void(const WiiReport&)> observer);
 
   // Output reports reach hook before the model; one the hook has answered (it returns true)
   // does not reach the model. The hook runs on the remote's thread, under its lock.
@@ -74,6 +77,7 @@ class UhidRemote {
   std::vector<SentReport> sent_;
   std::vector<SentReport> misfits_;
   OutputHook outputHook_;
+  std::function<void(const WiiReport&)> observer_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> opened_{false};
   std::thread thread_;

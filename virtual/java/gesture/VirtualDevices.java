@@ -17,7 +17,9 @@ package gesture;
  * as on Windows; packets sent while it is not initialised are lost.
  *
  * <p>Methods that name a remote, a mouse or a platform call that does not exist throw
- * {@link IllegalArgumentException}. Calls must come from one thread.
+ * {@link IllegalArgumentException}. They may be called from any thread, also while the
+ * libraries run on others: one lock guards the simulated world, held by each of these methods,
+ * each HID platform call of the handset libraries and each native call of {@code Herdpoint}.
  */
 public final class VirtualDevices {
     static {
@@ -274,7 +276,9 @@ public final class VirtualDevices {
      * at its next {@code Init}.
      *
      * @param description the description the registry holds for it, which {@code Herdpoint}
-     *        reports as its name; null for none (the name becomes the default one)
+     *        reports as its name; null for none (the name becomes the default one). It is
+     *        stored as the system's ANSI code page holds it (Latin-1 here), so characters
+     *        outside that code page read back as '?', as they would on Windows
      * @return its number for the other methods: 0 for the first mouse since {@link #reset()}
      */
     public static native int addMouse(String description);
@@ -290,7 +294,8 @@ public final class VirtualDevices {
     public static native void addRemoteDesktopMouse();
 
     /**
-     * Unplugs a mouse: its handle names no device any more, and its packets stop.
+     * Unplugs a mouse: its handle names no device any more, and its packets stop: whatever is
+     * posted for it afterwards is dropped. Unplugging it again does nothing.
      *
      * @param mouse the mouse's number
      */

@@ -1,0 +1,178 @@
+// The peer rows of the benchmark table, from the lines the peer programs printed (standard
+// input) and the time logs of their runs in DIR. A row whose measures are missing is left
+// out, with a word on standard error.
+//   peer_summary DIR < LINES
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+#include "PeerMeasures.h"
+#include "ResultTable.h"
+
+namespace {
+
+class PeerRows {
+ public:
+  explicit PeerRows(const PeerMeasures& measures) : measures_(measures) {}
+
+  void mice() {
+    const Library ours[] = {{"mouse.herd", "Herdpoint"}, {"mouse.session", "MouseSession"}};
+    const Library peers[] = {{"mouse.jinput", "JInput"}, {"mouse.evdev", "plain evdev reader"}};
+    for (const Library& library : ours) {
+      if (!runs({library.group})) continue;
+      std::string rate = " (" + std::to_string(measures_.sentPerRound(library.group)) + " paced events a round)";
+      for (const Library& peer : peers) {
+        if (!runs({peer.group})) continue;
+        bool jinput = peer.group == std::string("mouse.jinput");
+        double bound = jinput ? 0.4 : 1.5;
+        std::string versus = library.name + std::string(" vs ") + peer.name;
+        std::string goal = "<= " + std::string(jinput ? "0.4x " : "1.5x ") + peer.name;
+        printRow({"mouse motion: CPU per delivered event, reading thread: " + versus + rate,
+                  measures_.threadCpuUs(library.group), measures_.threadCpuUs(peer.group), "us", bound, goal});
+        printRow({"mouse motion: CPU per delivered event, whole process: " + versus,
+                  measures_.processCpuUs(library.group), measures_.processCpuUs(peer.group), "us", bound, goal});
+        printRow({"mouse motion: latency p99, write to arrival: " + versus, measures_.latencyUs(library.group, 0.99),
+                  measures_.latencyUs(peer.group, 0.99), "us", 1.0, "no worse than " + std::string(peer.name)});
+        printRow({"mouse motion: latency median: " + versus, measures_.latencyUs(library.group, 0.5),
+                  measures_.latencyUs(peer.group, 0.5), "us", -1.0, "(information)"});
+      }
+    }
+    delivered("mouse.herd", "Herdpoint", 1.0, "100% delivered");
+    delivered("mouse.session", "MouseSession", 1.0, "100% delivered");
+    delivered("mouse.jinput", "JInput (default 32-event queue)", -1.0, "(information)");
+    delivered("mouse.evdev", "plain evdev reader", -1.0, "(information)");
+  }
+
+  void buttons() {
+    clicks("clicks.herd", "Herdpoint", 1.0, "100% delivered");
+    clicks("clicks.session", "MouseSession", 1.0, "100% delivered");
+    clicks("clicks.jinput", "JInput", -1.0, "(information)");
+    clicks("clicks.evdev", "plain evdev reader", -1.0, "(information)");
+  }
+
+  void listing() {
+    if (!times({"list.herd", "list.jinput"})) return;
+    printRow({"listing: Herdpoint.Init() vs JInput's default environment, first call in the JVM",
+              measures_.timeMs("list.herd"), measures_.timeMs("list.jinput"), "ms", 0.2, "<= 0.2x JInput"});
+    if (!times({"list.floor"})) return;
+    printRow({"listing: Herdpoint.Init() vs opening every event device once (floor)", measures_.timeMs("list.herd"),
+              measures_.timeMs("list.floor"), "ms", -1.0, "(information)"});
+  }
+
+  void remoteSetUp() {
+    if (!times({"setup.herd"})) return;
+    if (times({"setup.sdl"})) {
+      printRow({"remote set-up to the first correct acceleration: init() + x() vs SDL from SDL_Init "
+                "(SDL reads no calibration)",
+                measures_.timeMs("setup.herd"), measures_.timeMs("setup.sdl"), "ms", 0.2, "<= 0.2x SDL"});
+    }
+    if (times({"setup.floor"})) {
+      printRow({"remote set-up: init() + x() vs hidapi open + status and memory-read round trips (floor)",
+                measures_.timeMs("setup.herd"), measures_.timeMs("setup.floor"), "ms", 2.0, "<= 2x the floor"});
+    }
+    if (times({"setup.sdl_plug"})) {
+      printRow({"remote set-up: init() + x() from the call vs SDL from plugging the remote in (hot-plug)",
+                measures_.timeMs("setup.herd"), measures_.timeMs("setup.sdl_plug"), "ms", -1.0, "(information)"});
+    }
+  }
+
+  void remoteReports() {
+    if (!runs({"reports.hidapi"})) return;
+    // The CPU goal is judged on the readers that wait for a report (as hidapi's read does), the
+    // latency goal on the non-blocking snapshot polled every 1 ms.
+    struct Reader {
+      const char* group;
+      const char* name;
+      bool cpuGoal;
+      bool latencyGoal;
+    };
+    for (const Reader& reader : {Reader{"reports.getter", "polling getter x()", true, false},
+                                 Reader{"reports.snapshot", "Remote.state() polled every 1 ms", false, true},
+                                 Reader{"reports.await", "Remote.awaitChange()", true, false},
+                                 Reader{"reports.sdl", "SDL sensor updates", false, false}}) {
+      if (!runs({reader.group})) continue;
+      std::string name = reader.name;
+      double bound = reader.cpuGoal ? 1.5 : -1.0;
+      std::string goal = reader.cpuGoal ? "<= 1.5x hidapi" : "(information)";
+      printRow({"remote reports at 100 Hz: CPU per report, reading thread: " + name + " vs hidapi read",
+                measures_.threadCpuUs(reader.group), measures_.threadCpuUs("reports.hidapi"), "us", bound, goal});
+      printRow({"remote reports: CPU per report, whole process: " + name + " vs hidapi read",
+                measures_.processCpuUs(reader.group), measures_.processCpuUs("reports.hidapi"), "us", bound, goal});
+      printRow({"remote reports: latency median, send to readable: " + name + " vs hidapi read",
+                measures_.latencyUs(reader.group, 0.5), measures_.latencyUs("reports.hidapi", 0.5), "us",
+                reader.latencyGoal ? 1000.0 : -1.0, reader.latencyGoal ? "within 1 ms of hidapi" : "(information)",
+                GoalKind::WithinMargin});
+      printRow({"remote reports: latency p99: " + name + " vs hidapi read", measures_.latencyUs(reader.group, 0.99),
+                measures_.latencyUs("reports.hidapi", 0.99), "us", -1.0, "(information)"});
+    }
+    if (measures_.hasRuns("rest.jvm")) {
+      printRow({"remote reports: a JVM at rest (its own threads, the reader asleep), whole process, per 10 ms "
+                "vs hidapi read per report",
+                measures_.processCpuUs("rest.jvm"), measures_.processCpuUs("reports.hidapi"), "us", -1.0,
+                "(information)"});
+    }
+  }
+
+ private:
+  struct Library {
+    const char* group;
+    const char* name;
+  };
+
+  bool runs(std::initializer_list<const char*> groups) const {
+    for (const char* group : groups) {
+      if (!measures_.hasRuns(group)) return missing(group);
+    }
+    return true;
+  }
+  bool times(std::initializer_list<const char*> groups) const {
+    for (const char* group : groups) {
+      if (!measures_.hasTimes(group)) return missing(group);
+    }
+    return true;
+  }
+  static bool missing(const char* group) {
+    std::fprintf(stderr, "peer_summary: nothing measured for %s\n", group);
+    return false;
+  }
+
+  void delivered(const char* group, const std::string& name, double bound, const std::string& goal) {
+    if (!runs({group})) return;
+    printRow({"mouse motion: events delivered of those sent: " + name, measures_.deliveredPercent(group), 100.0, "%",
+              bound, goal, GoalKind::RatioAtLeast});
+  }
+
+  void clicks(const char* group, const std::string& name, double bound, const std::string& goal) {
+    if (!measures_.hasCounts(group)) {
+      missing(group);
+      return;
+    }
+    const std::vector<std::int64_t>& count = measures_.counts(group);
+    if (count.size() != 6) return;
+    const char* kinds[] = {"button presses (left, right, middle)", "button releases", "wheel steps (up, down)"};
+    for (int kind = 0; kind < 3; ++kind) {
+      printRow({"mouse " + std::string(kinds[kind]) + " delivered of " + std::to_string(count[kind + 3]) + " sent: " + name,
+                100.0 * count[kind] / count[kind + 3], 100.0, "%", bound, goal, GoalKind::RatioAtLeast});
+    }
+  }
+
+  const PeerMeasures& measures_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: peer_summary DIR < LINES\n");
+    return 2;
+  }
+  PeerMeasures measures;
+  measures.read(std::cin, argv[1]);
+  PeerRows rows(measures);
+  rows.mice();
+  rows.buttons();
+  rows.listing();
+  rows.remoteSetUp();
+  rows.remoteReports();
+  return 0;
+}

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds and runs the consumer project (java/maven/consumer) with Debian's maven, offline:
+# the only repositories are the Maven layout in dist/maven/ and Debian's packaged plugins in
+# /usr/share/maven-repo, both as file repositories (-o, with the file protocol allowed). The
+# checksums of dist/maven/ are enforced. Then a copy of the layout with one byte of the jar
+# changed must be refused.
+#   check-consumer.sh <dist/maven> <consumer project> <work directory>
+set -euo pipefail
+repository=$1 consumer=$2 work=$3
+command -v mvn >/dev/null || { echo "FAILED: mvn not installed (Debian package maven)"; exit 1; }
+rm -rf "$work"
+mkdir -p "$work"
+
+settings() { # <herd repository> <local repository>
+  cat <<XML
+<settings>
+  <localRepository>$2</localRepository>
+  <offline>true</offline>
+  <profiles><profile><id>files</id>
+    <repositories>
+      <repository><id>herd</id><url>file://$1</url>
+        <releases><checksumPolicy>fail</checksumPolicy></releases></repository>
+      <repository><id>debian</id><url>file:///usr/share/maven-repo</url>
+        <releases><checksumPolicy>ignore</checksumPolicy></releases></repository>
+    </repositories>
+    <pluginRepositories>
+      <pluginRepository><id>debian</id><url>file:///usr/share/maven-repo</url>
+        <releases><checksumPolicy>ignore</checksumPolicy></releases></pluginRepository>
+    </pluginRepositories>
+  </profile></profiles>
+  <activeProfiles><activeProfile>files</activeProfile></activeProfiles>
+</settings>
+XML
+}
+
+build() { # <name> <herd repository>
+  cp -r "$consumer" "$work/$1"
+  settings "$2" "$work/$1-local" >"$work/$1-settings.xml"
+  (cd "$work/$1" && mvn -B -o -Daether.offline.protocols=file -s "$work/$1-settings.xml" package exec:exec 2>&1)
+}
+
+status=0
+output=$(build consumer "$repository") || status=$?
+echo "$output" | grep -v -e '^\[INFO\] Download' -e '^\[INFO\] Copying'
+[ $status -eq 0 ] || { echo "FAILED: the consumer did not build and run (exit $status)"; exit 1; }
+for line in "herd input $(basename "$(ls -d "$repository"/herd/input/herd-input/*/)")" "Herdpoint on the class path"; do
+  grep -qx "$line" <<<"$output" || { echo "FAILED: the consumer did not print: $line"; exit 1; }
+done
+[ -f "$work/consumer/target/herd-consumer-1.jar" ] || { echo "FAILED: no consumer jar"; exit 1; }
+if grep -q '^WARNING:' <<<"$output"; then echo "FAILED: the consumer's JVM warned"; exit 1; fi
+
+cp -r "$repository" "$work/tampered-repository"
+jar=$(ls "$work"/tampered-repository/herd/input/herd-input/*/herd-input-*[0-9].jar)
+printf 'x' | dd of="$jar" bs=1 seek=100 conv=notrunc status=none
+if output=$(build tampered "$work/tampered-repository"); then
+  echo "FAILED: a jar that does not match its checksum was accepted"
+  exit 1
+fi
+grep -q 'Could not transfer artifact herd.input:herd-input:jar:.*Checksum validation failed' <<<"$output" || { echo "FAILED: the tampered jar failed for another reason:"; echo "$output" | tail -20; exit 1; }
+echo "the tampered jar was refused for its checksum"

@@ -1,0 +1,48 @@
+package herd.input;
+
+import java.util.concurrent.CountDownLatch;
+
+/** The waiting and failure reporting that the reader threads of this package share. */
+final class Threads {
+    private Threads() {
+    }
+
+    /** Waits until the thread has ended; an interrupt meanwhile is kept for the caller. */
+    static void joinUninterruptibly(Thread thread) {
+        boolean interrupted = false;
+        while (thread.isAlive()) {
+            try {
+                thread.join();
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
+        if (interrupted) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    /** Waits until the latch is open; an interrupt meanwhile is kept for the caller. */
+    static void awaitUninterruptibly(CountDownLatch latch) {
+        boolean interrupted = false;
+        while (latch.getCount() > 0) {
+            try {
+                latch.await();
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
+        if (interrupted) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
+    /**
+     * Hands a listener's exception to the thread's uncaught-exception handler (by default it
+     * prints the trace), so that the thread goes on reading.
+     */
+    static void reportListenerFailure(RuntimeException failure) {
+        Thread current = Thread.currentThread();
+        current.getUncaughtExceptionHandler().uncaughtException(current, failure);
+    }
+}

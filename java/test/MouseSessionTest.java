@@ -1,0 +1,193 @@
+import static org.junit.jupiter.api.Assertions.assertArrayEquals;
+import static org.junit.jupiter.api.Assertions.assertEquals;
+import static org.junit.jupiter.api.Assertions.assertFalse;
+import static org.junit.jupiter.api.Assertions.assertThrows;
+import static org.junit.jupiter.api.Assertions.assertTrue;
+
+import gesture.VirtualDevices;
+
+import herd.input.Mouse;
+import herd.input.MouseEvent;
+import herd.input.MouseEventType;
+import herd.input.MouseSession;
+
+import java.util.ArrayList;
+import java.util.Arrays;
+import java.util.List;
+import java.util.Optional;
+import java.util.concurrent.BlockingQueue;
+import java.util.concurrent.LinkedBlockingQueue;
+import java.util.concurrent.TimeUnit;
+
+import org.junit.jupiter.api.AfterEach;
+import org.junit.jupiter.api.BeforeEach;
+import org.junit.jupiter.api.Test;
+
+/**
+ * herd.input.MouseSession over the simulated Raw Input world: the session's own capture
+ * thread, its events as values, the three ways to receive them and the misuse it refuses.
+ */
+class MouseSessionTest {
+    private static final long PATIENCE_MS = 20_000;
+
+    private final List<MouseSession> opened = new ArrayList<>();
+
+    @BeforeEach
+    void emptyWorld() {
+        Herdpoint.Quit();
+        VirtualDevices.reset();
+    }
+
+    @AfterEach
+    void everythingReleased() {
+        opened.forEach(MouseSession::close);
+        assertEquals("", VirtualDevices.rawInputLeftovers());
+        assertArrayEquals(new String[0], VirtualDevices.rawInputProblems());
+    }
+
+    private MouseSession open() {
+        MouseSession session = MouseSession.open().orElseThrow(() -> new AssertionError("no mice"));
+        opened.add(session);
+        return session;
+    }
+
+    private static MouseEvent next(MouseSession session) throws InterruptedException {
+        Optional<MouseEvent> event = session.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        assertTrue(event.isPresent(), "no event came");
+        return event.get();
+    }
+
+    @Test
+    void withoutMiceOpenGivesNothingAndMayBeTriedAgain() {
+        VirtualDevices.addKeyboard("HID Keyboard Device");
+
+        assertFalse(MouseSession.open().isPresent());
+        assertFalse(MouseSession.open().isPresent());
+        assertEquals(0, VirtualDevices.rawInputCalls("RegisterRawInputDevices"), "nothing was captured");
+    }
+
+    @Test
+    void listsEveryMouseWithItsIndexAndName() {
+        VirtualDevices.addMouse("Logitech USB Optical Mouse");
+        VirtualDevices.addKeyboard("HID Keyboard Device");
+        VirtualDevices.addMouse("Souris optique \u00e9");
+
+        MouseSession session = open();
+
+        assertEquals(Arrays.asList(new Mouse(0, "Logitech USB Optical Mouse"), new Mouse(1, "Souris optique \u00e9")),
+                session.mice());
+        assertThrows(UnsupportedOperationException.class, () -> session.mice().clear());
+    }
+
+    @Test
+    void eventsArriveInOrderAsValuesTaggedWithTheirMouse() throws Exception {
+        VirtualDevices.addMouse("left hand");
+        VirtualDevices.addMouse("right hand");
+        MouseSession session = open();
+        assertFalse(session.poll().isPresent(), "nothing happened yet");
+        Mouse right = session.mice().get(1);
+
+        VirtualDevices.moveMouse(1, 5, -2);
+        VirtualDevices.pressMouseButton(1, 2, true);
+        VirtualDevices.scrollMouse(0, -120);
+        VirtualDevices.moveMouseTo(0, 300, 400);
+
+        List<String> events = new ArrayList<>();
+        for (int i = 0; i < 6; i++) {
+            events.add(next(session).toString());
+        }
+        assertEquals(Arrays.asList("RELATIVE_MOTION mouse 1 X=+5", "RELATIVE_MOTION mouse 1 Y=-2",
+                "BUTTON mouse 1 middle pressed", "WHEEL mouse 0 -1", "ABSOLUTE_MOTION mouse 0 X=300",
+                "ABSOLUTE_MOTION mouse 0 Y=400"), events);
+        assertFalse(session.poll().isPresent());
+
+        VirtualDevices.pressMouseButton(1, 0, false);
+        MouseEvent release = session.take();
+        assertEquals(MouseEventType.BUTTON, release.type());
+        assertEquals(right, release.mouse());
+        assertEquals(0, release.item());
+        assertEquals(0, release.value());
+    }
+
+    @Test
+    void listenersHearEveryEventBesideTheQueue() throws Exception {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+        BlockingQueue<MouseEvent> heard = new LinkedBlockingQueue<>();
+        session.addListener(heard::add);
+
+        VirtualDevices.scrollMouse(0, 120);
+        VirtualDevices.unplugMouse(0);
+
+        MouseEvent wheel = heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        MouseEvent unplugged = heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        assertEquals("WHEEL mouse 0 +1", String.valueOf(wheel));
+        assertEquals(MouseEventType.UNPLUGGED, unplugged.type());
+        assertEquals("only", unplugged.mouse().name(), "an unplugged mouse keeps its name");
+        assertEquals(wheel, next(session), "the queue has them too");
+        assertEquals(unplugged, next(session));
+    }
+
+    @Test
+    void aSessionOpensOnceAtATimeAndAgainAfterClose() {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+
+        assertThrows(IllegalStateException.class, MouseSession::open);
+        session.close();
+        assertEquals("", VirtualDevices.rawInputLeftovers(), "close released the capture");
+        open();
+    }
+
+    @Test
+    void aClosedSessionRefusesUseAndClosesOnce() {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+
+        session.close();
+        session.close();
+
+        assertThrows(IllegalStateException.class, session::poll);
+        assertThrows(IllegalStateException.class, session::take);
+        assertThrows(IllegalStateException.class, () -> session.poll(1, TimeUnit.MILLISECONDS));
+        assertThrows(IllegalStateException.class, () -> session.addListener(event -> { }));
+    }
+
+    @Test
+    void closingWakesACallerWaitingForAnEvent() throws Exception {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+        BlockingQueue<Throwable> ended = new LinkedBlockingQueue<>();
+        Thread waiter = new Thread(() -> {
+            try {
+                session.take();
+                ended.add(new AssertionError("took an event"));
+            } catch (Throwable e) {
+                ended.add(e);
+            }
+        });
+        waiter.start();
+        while (waiter.getState() != Thread.State.WAITING) {
+            Thread.sleep(1);
+        }
+
+        session.close();
+
+        Throwable end = ended.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        assertTrue(end instanceof IllegalStateException, String.valueOf(end));
+        waiter.join();
+    }
+
+    @Test
+    void herdpointInitialisedByOtherCodeIsReportedAndLeftAlone() {
+        VirtualDevices.addMouse("only");
+        assertEquals(1, Herdpoint.Init());
+        try {
+            assertThrows(IllegalStateException.class, MouseSession::open);
+            assertEquals("only", Herdpoint.DeviceName(0), "still initialised");
+        } finally {
+            Herdpoint.Quit();
+        }
+        open();
+    }
+}

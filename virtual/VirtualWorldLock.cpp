@@ -1,0 +1,6 @@
+#include "VirtualWorld.h"
+
+std::mutex& virtualWorldLock() {
+  static std::mutex lock;
+  return lock;
+}
