@@ -53,8 +53,10 @@ void readEvdevDevices();
 
 // Queues the events one input event of slot index stands for. After SYN_DROPPED the input up
 // to the next SYN_REPORT is dropped, and the buttons that changed meanwhile are reported
-// from the device's key state.
-void translateEvdevEvent(int32_t index, const input_event& input);
+// from the device's key state; true when that state was read. It covers every key event the
+// kernel had queued, also those already read and not yet translated, and the kernel drops
+// the key events it still holds when it answers.
+bool translateEvdevEvent(int32_t index, const input_event& input);
 
 // The button item of a key code on the slot, or -1 for any other key.
 int32_t evdevButtonItem(const EvdevSlot& slot, uint16_t code);

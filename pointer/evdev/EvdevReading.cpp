@@ -44,6 +44,16 @@ bool refill(int32_t index) {
   return false;
 }
 
+// The key state just read from the device covers the key events still waiting in its batch:
+// translated after it, an older press would stand for good, its release already gone.
+void forgetKeyEvents(PendingInput& input) {
+  int kept = input.next;
+  for (int i = input.next; i < input.count; ++i) {
+    if (input.inputs[i].type != EV_KEY) input.inputs[kept++] = input.inputs[i];
+  }
+  input.count = kept;
+}
+
 bool earlier(const input_event& a, const input_event& b) {
   if (a.input_event_sec != b.input_event_sec) return a.input_event_sec < b.input_event_sec;
   return a.input_event_usec < b.input_event_usec;
@@ -65,6 +75,6 @@ void readEvdevDevices() {
     }
     if (earliest < 0) return;
     PendingInput& chosen = pending[earliest];
-    translateEvdevEvent(earliest, chosen.inputs[chosen.next++]);
+    if (translateEvdevEvent(earliest, chosen.inputs[chosen.next++])) forgetKeyEvents(chosen);
   }
 }

@@ -20,46 +20,47 @@ void reportButton(EvdevSlot& slot, int32_t index, int32_t item, bool pressed) {
 }
 
 // After lost input: the buttons whose state differs from the last reported one.
-void resynchronizeButtons(EvdevSlot& slot, int32_t index) {
+bool resynchronizeButtons(EvdevSlot& slot, int32_t index) {
   bool pressed[evdevButtonCount];
-  if (!readEvdevButtons(slot, pressed)) return;
+  if (!readEvdevButtons(slot, pressed)) return false;
   for (int32_t item = 0; item < evdevButtonCount; ++item) reportButton(slot, index, item, pressed[item]);
+  return true;
 }
 
 }  // namespace
 
-void translateEvdevEvent(int32_t index, const input_event& input) {
+bool translateEvdevEvent(int32_t index, const input_event& input) {
   EvdevSlot& slot = evdevTable[index];
   if (input.type == EV_SYN) {
     if (input.code == SYN_DROPPED) {
       slot.dropping = true;
     } else if (input.code == SYN_REPORT && slot.dropping) {
       slot.dropping = false;
-      resynchronizeButtons(slot, index);
+      return resynchronizeButtons(slot, index);
     }
-    return;
+    return false;
   }
-  if (slot.dropping) return;
+  if (slot.dropping) return false;
   switch (input.type) {
     case EV_REL:
-      if (input.value == 0) return;
+      if (input.value == 0) return false;
       if (input.code == REL_X) queue(EventRelMotion, index, 0, input.value);
       if (input.code == REL_Y) queue(EventRelMotion, index, 1, input.value);
       if (input.code == REL_WHEEL) queue(EventScroll, index, 0, input.value > 0 ? 1 : -1);
-      return;
+      return false;
     case EV_ABS:
       if (input.code == ABS_X) queue(EventAbsMotion, index, 0, input.value, slot.minX, slot.maxX);
       if (input.code == ABS_Y) queue(EventAbsMotion, index, 1, input.value, slot.minY, slot.maxY);
-      return;
+      return false;
     case EV_KEY: {
       int32_t item = evdevButtonItem(slot, input.code);
       // Auto-repeat (value 2) is not a new press.
       if (item >= 0 && (input.value == buttonPressed || input.value == buttonReleased)) {
         reportButton(slot, index, item, input.value == buttonPressed);
       }
-      return;
+      return false;
     }
     default:
-      return;
+      return false;
   }
 }

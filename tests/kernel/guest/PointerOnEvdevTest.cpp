@@ -254,6 +254,30 @@ INSTANTIATE_TEST_SUITE_P(Buttons, LostInput, ::testing::ValuesIn(lostInputCases)
                            return name;
                          });
 
+// The key state read after an overflow covers the key events already read into the driver's
+// batch, and the kernel drops the ones it still holds when it answers: a press from that batch
+// translated after it would stand for good, its release gone. 43 frames of two axes overflow
+// the mouse's buffer of 128 events, so that the first read of the drain holds the resync point,
+// the press and motion, and the release stays in the kernel until the state is read.
+TEST_F(PointerOnEvdev, NoPressStandsAfterTheStateWasReadBack) {
+  UinputDevice& mouse = add(UinputKind::RelativeMouse, "Herd Mouse A");
+  ASSERT_EQ(library.init(), 1);
+  for (int frame = 0; frame < 43; ++frame) mouse.send({{EV_REL, REL_X, 1}, {EV_REL, REL_Y, 1}});
+  mouse.send({{EV_KEY, BTN_LEFT, 1}});
+  for (int frame = 0; frame < 30; ++frame) mouse.send({{EV_REL, REL_X, 1}, {EV_REL, REL_Y, 1}});
+  mouse.send({{EV_KEY, BTN_LEFT, 0}});
+
+  bool pressed = false;
+  for (const Event& event : library.drain()) {
+    if (event.type == button) pressed = event.value == 1;
+  }
+  EXPECT_FALSE(pressed) << "the left button stands pressed after its release";
+
+  mouse.send({{EV_KEY, BTN_LEFT, 1}});
+  mouse.send({{EV_KEY, BTN_LEFT, 0}});
+  EXPECT_EQ(library.drain(), (std::vector<Event>{{button, 0, 0, 1, 0, 0}, {button, 0, 0, 0, 0, 0}}));
+}
+
 // Which devices are pointers: mice, absolute pointers and touchscreens; touchpads only when
 // they also move relatively; never joysticks or keyboards.
 struct ClassificationCase {
