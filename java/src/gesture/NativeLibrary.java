@@ -16,8 +16,8 @@ import java.util.Locale;
  * <li>the directory that the system property {@code herd.library.dir} names, when it is set
  * (then only there);</li>
  * <li>{@code java.library.path}, through {@link System#loadLibrary};</li>
- * <li>the copy that this jar carries for the running platform (windows-x86, windows-x64 or
- * linux-x64), extracted into one directory per user, version and platform and reused by later
+ * <li>the copy that this jar carries for the running platform (windows-x86, windows-x64,
+ * linux-x64 or linux-arm64), extracted into one directory per user, version and platform and reused by later
  * JVMs after its hash was checked: {@code <java.io.tmpdir>/herd-input-<user>/<version>/<platform>/},
  * or {@code <herd.extract.dir>/<version>/<platform>/} when that property is set. Where the temporary
  * directory is mounted noexec, the user's cache directory ({@code ~/.cache/herd-input/}) is
