@@ -1,5 +1,5 @@
 import gesture.Handset;
-import herd.input.Remote;
+import herd.input.WiiRemote;
 import herd.input.RemoteSlot;
 import herd.input.RemoteState;
 import java.util.concurrent.TimeUnit;
@@ -8,7 +8,7 @@ import java.util.concurrent.TimeUnit;
  * The remote rows of the handset library, in a JVM of its own: set-up from init() to the
  * first correct acceleration read with x() (the helper's remote is held at +1 g along X),
  * then the polling getter x() while the helper flips the acceleration (round 0 warms up), then
- * the same for the snapshot of herd.input.Remote, read with state() and with awaitChange().
+ * the same for the snapshot of herd.input.WiiRemote, read with state() and with awaitChange().
  * x() and awaitChange() wait for the next report themselves, so their readers never idle;
  * state() never waits, so its reader idles 1 ms when the snapshot is the one it saw last.
  *   HandsetRows HELPER DIR SETUP_ROUNDS FLIPS
@@ -31,9 +31,9 @@ public final class HandsetRows {
     }
 
     private static void snapshotReports(PeerRun runs, int flips) throws Exception {
-        try (Remote remote = Remote.open(RemoteSlot.FIRST).orElse(null)) {
+        try (WiiRemote remote = WiiRemote.open(RemoteSlot.FIRST).orElse(null)) {
             if (remote == null) {
-                throw new IllegalStateException("herd.input.Remote found no remote");
+                throw new IllegalStateException("herd.input.WiiRemote found no remote");
             }
             snapshotRounds(runs, remote, "reports.snapshot", flips, false);
             snapshotRounds(runs, remote, "reports.await", flips, true);
@@ -41,7 +41,7 @@ public final class HandsetRows {
     }
 
     /** Reads the snapshot with state() (idling 1 ms when it is unchanged) or awaitChange(). */
-    private static void snapshotRounds(PeerRun runs, Remote remote, String group, int flips, boolean await)
+    private static void snapshotRounds(PeerRun runs, WiiRemote remote, String group, int flips, boolean await)
             throws Exception {
         for (int round = 0; round <= 1; round++) {
             TimeLog arrivals = new TimeLog(flips);
@@ -66,7 +66,7 @@ public final class HandsetRows {
         }
     }
 
-    private static RemoteState awaitChange(Remote remote, RemoteState seen) {
+    private static RemoteState awaitChange(WiiRemote remote, RemoteState seen) {
         try {
             return remote.awaitChange(seen, 50, TimeUnit.MILLISECONDS);
         } catch (InterruptedException e) {

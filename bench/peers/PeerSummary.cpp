@@ -87,8 +87,8 @@ class PeerRows {
       bool latencyGoal;
     };
     for (const Reader& reader : {Reader{"reports.getter", "polling getter x()", true, false},
-                                 Reader{"reports.snapshot", "Remote.state() polled every 1 ms", false, true},
-                                 Reader{"reports.await", "Remote.awaitChange()", true, false},
+                                 Reader{"reports.snapshot", "WiiRemote.state() polled every 1 ms", false, true},
+                                 Reader{"reports.await", "WiiRemote.awaitChange()", true, false},
                                  Reader{"reports.sdl", "SDL sensor updates", false, false}}) {
       if (!runs({reader.group})) continue;
       std::string name = reader.name;
