@@ -1,6 +1,7 @@
 // The HID platform operations as the virtual handset libraries call them: each one holds the
 // world lock around the simulator's own. The libraries are linked with --wrap for each name
-// (see CMakeLists.txt), so their calls of X arrive here as __wrap_X.
+// (see CMakeLists.txt), so their calls of X arrive here as __wrap_X. GetLastError needs no
+// lock: the simulator keeps the last error per thread.
 #include "HidPlatform.h"
 #include "VirtualWorld.h"
 
@@ -34,6 +35,8 @@ VIRTUAL_LOCKED(BOOL, ReadFile, (HANDLE file, void* buffer, DWORD length, DWORD* 
                (file, buffer, length, read, overlapped))
 VIRTUAL_LOCKED(DWORD, WaitForSingleObject, (HANDLE object, DWORD timeoutMs), (object, timeoutMs))
 VIRTUAL_LOCKED(BOOL, CancelIo, (HANDLE file), (file))
+VIRTUAL_LOCKED(BOOL, GetOverlappedResult, (HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait),
+               (file, overlapped, transferred, wait))
 VIRTUAL_LOCKED(BOOL, ResetEvent, (HANDLE event), (event))
 VIRTUAL_LOCKED(BOOL, CloseHandle, (HANDLE object), (object))
 VIRTUAL_LOCKED(HANDLE, GetProcessHeap, (), ())

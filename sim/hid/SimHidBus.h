@@ -127,8 +127,10 @@ class SimHidBus {
   const std::vector<std::string>& misuse() const { return misuse_; }
   unsigned cancelledWrites() const { return cancelledWrites_; }
   unsigned cancelledReads() const { return cancelledReads_; }
-  // The calling thread's last-error value, as GetLastError gives it.
-  DWORD lastError() const { return lastError_; }
+  // The calling thread's last-error value, as GetLastError gives it: kept per thread, as
+  // Windows keeps it, so that two libraries on two threads of one process do not see each
+  // other's.
+  static DWORD lastError();
 
   // The platform operations (SimHidPlatform.cpp).
   void getHidGuid(GUID* guid);
@@ -226,7 +228,6 @@ class SimHidBus {
   bool writesAtOnce_ = false;
   bool shortenNextWrite_ = false;
   bool failNextWriteCompletion_ = false;
-  DWORD lastError_ = 0;
   bool overrideDetailSize_ = false;
   DWORD detailSizeOverride_ = 0;
 

@@ -20,6 +20,7 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_OPERATION_ABORTED = 995;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 char heapToken;
+thread_local DWORD callingThreadLastError = 0;
 
 bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
@@ -148,6 +149,7 @@ HANDLE SimHidBus::createFile(LPCSTR path, DWORD access, DWORD share, SECURITY_AT
     if (openDeviceCount() > maxOpenDevices_) maxOpenDevices_ = openDeviceCount();
     return handle;
   }
+  failWith(ERROR_FILE_NOT_FOUND);
   return INVALID_HANDLE_VALUE;
 }
 
@@ -211,9 +213,11 @@ DWORD SimHidBus::writtenCount(DWORD length) {
 }
 
 BOOL SimHidBus::failWith(DWORD error) {
-  lastError_ = error;
+  callingThreadLastError = error;
   return FALSE;
 }
+
+DWORD SimHidBus::lastError() { return callingThreadLastError; }
 
 BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
   Resource* device = find(file, Kind::Device);
@@ -479,7 +483,7 @@ BOOL CancelIo(HANDLE file) { return SimHidBus::instance().cancelIo(file); }
 BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
   return SimHidBus::instance().getOverlappedResult(file, overlapped, transferred, wait);
 }
-DWORD GetLastError() { return SimHidBus::instance().lastError(); }
+DWORD GetLastError() { return SimHidBus::lastError(); }
 BOOL ResetEvent(HANDLE event) { return SimHidBus::instance().resetEvent(event); }
 BOOL CloseHandle(HANDLE object) { return SimHidBus::instance().closeHandle(object); }
 HANDLE GetProcessHeap() { return SimHidBus::instance().processHeap(); }

@@ -2,6 +2,7 @@
 // with their timeout, writes that the stack completes later, transfers that fail at once,
 // and closing.
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "HidLink.h"
@@ -387,6 +388,29 @@ INSTANTIATE_TEST_SUITE_P(Starts, LinkImmediateFailureTest,
                          [](const ::testing::TestParamInfo<ImmediateFailure>& info) {
                            return std::string(info.param.name);
                          });
+
+// Windows keeps the last error per thread: a refusal on another thread (the second library
+// of a process, say) leaves this thread's last error as it was.
+HANDLE openPath(const char* path) {
+  return CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                     FILE_FLAG_OVERLAPPED, nullptr);
+}
+
+TEST_F(LinkTest, LastErrorIsKeptPerThread) {
+  EXPECT_EQ(openPath("no such device"), INVALID_HANDLE_VALUE);
+  DWORD here = GetLastError();
+  DWORD there = 0;
+  std::thread other([&] {
+    bus.failCall(SimCall::CreateFileA);
+    EXPECT_EQ(openPath("no such device"), INVALID_HANDLE_VALUE);
+    there = GetLastError();
+  });
+  other.join();
+  EXPECT_NE(here, 0u);
+  EXPECT_NE(there, 0u);
+  EXPECT_NE(there, here);
+  EXPECT_EQ(GetLastError(), here);
+}
 
 // Windows may finish a cancellation only after CancelIo has returned. The link waits for
 // it, so the shared record is free before the next transfer starts (the fixture fails the
