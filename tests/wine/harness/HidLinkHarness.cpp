@@ -3,7 +3,10 @@
 // relies on from kernel32's overlapped I/O: a read with nothing to read costs its time-out
 // and no more, a write the other end takes later is waited for and succeeds, a write
 // nobody takes is cancelled after its bound, and a transfer that fails at once (the other
-// end gone, the end of a file) returns at once, without any cancellation wait.
+// end gone, the end of a file) returns at once, without any cancellation wait. It also
+// checks two things of kernel32 that the simulated HID bus models: a start refused at once
+// leaves the record's status word at STATUS_PENDING and its event unsignalled, and the last
+// error is kept per thread.
 //
 //   hidlink_harness <directory for a scratch file>
 #include <windows.h>
@@ -154,6 +157,40 @@ void checkFile(const std::string& directory) {
   DeleteFileA(path.c_str());
 }
 
+DWORD WINAPI failOpenOfMissingFile(void* error) {
+  CreateFileA("Z:\\herd-no-such-file", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  *static_cast<DWORD*>(error) = GetLastError();
+  return 0;
+}
+
+void checkKernel32Records() {
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  check(CreatePipe(&readEnd, &writeEnd, nullptr, 0) != FALSE, "an anonymous pipe is made");
+  CloseHandle(writeEnd);
+  OVERLAPPED overlapped = {};
+  overlapped.hEvent = CreateEventA(nullptr, TRUE, FALSE, "");
+  overlapped.Internal = 0x12345678;
+  std::uint8_t buffer[reportSize] = {};
+  BOOL started = ReadFile(readEnd, buffer, reportSize, nullptr, &overlapped);
+  DWORD error = GetLastError();
+  check(!started && error != ERROR_IO_PENDING, "a read from a pipe without writer is refused at once");
+  check(overlapped.Internal == STATUS_PENDING,
+        "the refused read leaves the status word at STATUS_PENDING (" + std::to_string(overlapped.Internal) + ")");
+  check(WaitForSingleObject(overlapped.hEvent, 0) == WAIT_TIMEOUT, "the refused read signals nothing");
+  CloseHandle(overlapped.hEvent);
+  CloseHandle(readEnd);
+
+  SetLastError(ERROR_IO_PENDING);
+  DWORD otherThreads = 0;
+  HANDLE other = CreateThread(nullptr, 0, failOpenOfMissingFile, &otherThreads, 0, nullptr);
+  WaitForSingleObject(other, 5000);
+  CloseHandle(other);
+  check(otherThreads == ERROR_FILE_NOT_FOUND || otherThreads == ERROR_PATH_NOT_FOUND,
+        "another thread's failed open sets its own last error (" + std::to_string(otherThreads) + ")");
+  check(GetLastError() == ERROR_IO_PENDING, "this thread's last error stays as it was");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -161,6 +198,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <scratch directory>\n", argv[0]);
     return 2;
   }
+  checkKernel32Records();
   checkPipe();
   checkFile(argv[1]);
   return finish("hidlink harness");
