@@ -77,7 +77,7 @@ class JarLayoutTest {
         command.add("-Djava.library.path=" + libraryPath);
         command.add("-Djava.io.tmpdir=" + Files.createDirectories(tmp.resolve("tmpdir")));
         command.add("-Dstdout.encoding=UTF-8");
-        // As the README tells users: the module by name on the module path, the class path's
+        // As docs/using.md tells users: the module by name on the module path, the class path's
         // code (herdpoint.jar, and everything on a plain class path) as ALL-UNNAMED.
         command.add(Arrays.asList(arguments).contains("--module-path")
                 ? "--enable-native-access=herd.input,ALL-UNNAMED" : "--enable-native-access=ALL-UNNAMED");
