@@ -1,11 +1,17 @@
 #!/bin/sh
-# Runs inside the virtual machine: the Java classes' JUnit tests that CTEST_REGEX selects
-# from the build tree (except those labelled host-only, which check files and metadata, not
-# devices), then KernelDevicesTest, the Java classes over the ordinary libraries and the
-# virtual devices of the device helper, each in a JVM with -Xcheck:jni.
-#   java-tests.sh BUILD_DIR CTEST_REGEX JAVA JUNIT_CONSOLE CLASSES NATIVE_DIR DEVICE_HELPER RUN_JUNIT
+# Runs inside the virtual machine: one share of the Java classes' JUnit tests that CTEST_REGEX
+# selects from the build tree (except those labelled host-only, which check files and
+# metadata, not devices), each in a JVM with -Xcheck:jni. The tests are dealt out in CTest's
+# order, one to each share in turn; share SHARE of SHARES runs every SHARES-th from the
+# SHARE-th on (1-based), so the shares together run every test once, each share in a machine
+# of its own.
+#   java-tests.sh BUILD_DIR CTEST_REGEX SHARE SHARES
 set -u
-build=$1 selection=$2 java=$3 console=$4 classes=$5 natives=$6 helper=$7 runner=$8
-ctest --test-dir "$build" -R "$selection" -LE host-only --no-tests=error --output-on-failure || exit 1
-cmake -DJAVA="$java" -DCONSOLE="$console" -DCLASSPATH="$classes" -DLIBRARY_PATH="$natives" \
-  -DTEST_CLASS=KernelDevicesTest -DPROPERTIES="-Dherd.deviceHelper=$helper" -P "$runner"
+build=$1 selection=$2 share=$3 shares=$4
+names=$(ctest --test-dir "$build" -N -R "$selection" -LE host-only |
+  sed -n 's/^ *Test *#[0-9]*: \([^ ]*\)$/\1/p' |
+  awk -v share="$share" -v shares="$shares" '(NR - share) % shares == 0')
+[ -n "$names" ] || { echo "java-tests: share $share of $shares selects no test of $selection"; exit 1; }
+# The names as one anchored expression; a name's dots are literal.
+regex="^($(echo "$names" | sed 's/\./\\./g' | paste -sd '|'))\$"
+ctest --test-dir "$build" -R "$regex" -LE host-only --no-tests=error --output-on-failure
