@@ -14,8 +14,9 @@ import gesture.NativeLibrary;
  * ({@code /dev/input/event*}; only those the user may read, usually by membership of the
  * {@code input} group). The events of different mice come out in the order they happened.
  *
- * <p>At most 1023 events are queued; when more arrive before they are polled, the oldest are
- * dropped without a signal.
+ * <p>At most 1023 events are queued; when more arrive before they are polled, events are
+ * dropped without a signal: the oldest motion first, so that a button press or release, a
+ * wheel step or an unplug is dropped only when nothing but such events is queued.
  *
  * <p>A wheel step is one event of +1 or -1. On Windows every wheel packet gives one step,
  * whatever its size, so a high-resolution wheel gives several steps per notch; on Linux each

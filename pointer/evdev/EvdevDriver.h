@@ -40,7 +40,8 @@ void listEvdevDevices();
 // middle of a character; it is trimmed to its last whole character.
 void nameFromEvdev(const char* raw, char* name, uint32_t capacity);
 
-// Queue of translated events, oldest first; at most 1023, the oldest dropped when full.
+// Queue of translated events, oldest first; at most 1023 (what a full queue drops:
+// EventQueue.h).
 void emptyEvdevQueue();
 void queueEvdevEvent(const PointerEvent& event);
 bool takeEvdevEvent(PointerEvent& event);

@@ -278,6 +278,27 @@ TEST_F(PointerOnEvdev, NoPressStandsAfterTheStateWasReadBack) {
   EXPECT_EQ(library.drain(), (std::vector<Event>{{button, 0, 0, 1, 0, 0}, {button, 0, 0, 0, 0, 0}}));
 }
 
+// A flood of 14 mice, each within the kernel's buffer but together past the library's queue
+// of 1023, with the release of a button pressed before it: the queue drops motion, so the
+// release comes out and the button does not stay down.
+TEST_F(PointerOnEvdev, AReleaseInAFloodPastTheQueueIsDelivered) {
+  constexpr int mice = 14, frames = 40;  // 120 kernel events a mouse, 80 library events
+  for (int i = 0; i < mice; ++i) add(UinputKind::RelativeMouse, "Herd Mouse " + std::to_string(i));
+  ASSERT_EQ(library.init(), mice);
+  devices[0]->send({{EV_KEY, BTN_RIGHT, 1}});
+  ASSERT_EQ(library.drain(), (std::vector<Event>{{button, 0, 1, 1, 0, 0}}));
+
+  devices[0]->send({{EV_KEY, BTN_RIGHT, 0}});
+  for (auto& mouse : devices) {
+    for (int frame = 0; frame < frames; ++frame) mouse->send({{EV_REL, REL_X, 1}, {EV_REL, REL_Y, -1}});
+  }
+  std::vector<Event> events = library.drain();
+  ASSERT_EQ(events.size(), 1023u);
+  EXPECT_EQ(events.front(), (Event{button, 0, 1, 0, 0, 0}));
+  for (std::size_t i = 1; i < events.size(); ++i) ASSERT_EQ(events[i].type, rel) << "event " << i;
+  EXPECT_EQ(events.back().device, mice - 1);
+}
+
 // Which devices are pointers: mice, absolute pointers and touchscreens; touchpads only when
 // they also move relatively; never joysticks or keyboards.
 struct ClassificationCase {
