@@ -65,10 +65,16 @@ inline void pushEvent(EventQueue& queue, const PointerEvent& event) {
   queue.tail = nextRingIndex(queue.tail);
 }
 
-// Takes the oldest event; false when the queue is empty.
-inline bool popEvent(EventQueue& queue, PointerEvent& event) {
+// Copies the oldest event without taking it; false when the queue is empty.
+inline bool frontEvent(const EventQueue& queue, PointerEvent& event) {
   if (queue.head == queue.tail) return false;
   event = queue.slots[queue.head];
+  return true;
+}
+
+// Takes the oldest event; false when the queue is empty.
+inline bool popEvent(EventQueue& queue, PointerEvent& event) {
+  if (!frontEvent(queue, event)) return false;
   queue.head = nextRingIndex(queue.head);
   return true;
 }

@@ -77,9 +77,11 @@ public final class Herdpoint {
      *
      * <p>The object may be of any class with the int fields {@code type}, {@code device},
      * {@code item}, {@code value}, {@code minval} and {@code maxval}, for example
-     * {@link HerdpointEvent}. All six are looked up before an event is taken: when one is
-     * missing nothing is written, the event stays queued for the next call, false is returned
-     * and a {@link NoSuchFieldError} is thrown when the method returns.
+     * {@link HerdpointEvent}. The six are looked up only when an event is there, and before it
+     * is taken: with nothing queued, an object of any class gives false without an error; with
+     * an event queued and a field missing, nothing is written, the event stays queued for the
+     * next call, false is returned and a {@link NoSuchFieldError} is thrown when the method
+     * returns.
      *
      * @param event the object to fill
      * @return true when an event was written into {@code event}; false when not initialised,

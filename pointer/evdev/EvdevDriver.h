@@ -45,6 +45,8 @@ void nameFromEvdev(const char* raw, char* name, uint32_t capacity);
 void emptyEvdevQueue();
 void queueEvdevEvent(const PointerEvent& event);
 bool takeEvdevEvent(PointerEvent& event);
+// Copies the oldest event and leaves it queued.
+bool peekEvdevEvent(PointerEvent& event);
 
 // Reads what every open device has waiting and translates it in the order of the events'
 // time stamps, so that events of different devices come out in the order they happened. A

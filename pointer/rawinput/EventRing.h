@@ -21,6 +21,8 @@ void queueEvent(const PointerEvent& event);
 
 // Takes the oldest event under the lock; false when the ring is empty.
 bool takeEvent(PointerEvent& event);
+// Copies the oldest event under the lock and leaves it queued; false when the ring is empty.
+bool peekRingEvent(PointerEvent& event);
 
 void initRingLock();
 // Deletes the lock if it is initialised.

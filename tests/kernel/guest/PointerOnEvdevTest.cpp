@@ -70,6 +70,9 @@ class Herdbridge {
     return events;
   }
 
+  // One PollEvent into an object of a class that has none of the six fields.
+  bool pollPlainObject() { return poll_(jni.env(), nullptr, jni.newObject({})) == JNI_TRUE; }
+
   FakeJniEnv jni;
 
  private:
@@ -297,6 +300,21 @@ TEST_F(PointerOnEvdev, AReleaseInAFloodPastTheQueueIsDelivered) {
   EXPECT_EQ(events.front(), (Event{button, 0, 1, 0, 0, 0}));
   for (std::size_t i = 1; i < events.size(); ++i) ASSERT_EQ(events[i].type, rel) << "event " << i;
   EXPECT_EQ(events.back().device, mice - 1);
+}
+
+// A wrongly shaped event object: false without an exception while nothing waits; with input
+// waiting, the failed lookup's exception, and the event stays for the next well-formed poll.
+TEST_F(PointerOnEvdev, APlainObjectRaisesOnlyWhenAnEventWaits) {
+  UinputDevice& mouse = add(UinputKind::RelativeMouse, "Herd Mouse A");
+  ASSERT_EQ(library.init(), 1);
+  EXPECT_FALSE(library.pollPlainObject());
+  EXPECT_EQ(library.jni.pendingException(), "");
+
+  mouse.send({{EV_REL, REL_WHEEL, 1}});
+  EXPECT_FALSE(library.pollPlainObject());
+  EXPECT_EQ(library.jni.pendingException(), "java.lang.NoSuchFieldError: type");
+  library.jni.clearException();
+  EXPECT_EQ(library.drain(), (std::vector<Event>{{scroll, 0, 0, 1, 0, 0}}));
 }
 
 // Which devices are pointers: mice, absolute pointers and touchscreens; touchpads only when
