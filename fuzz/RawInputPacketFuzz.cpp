@@ -3,9 +3,11 @@
 // packets that the platform copies only in part, posted as WM_INPUT between polls.
 //
 // Properties beyond "no crash": the events polled are exactly those of a small model of
-// the translation rules and of the ring (at most 1023 held, the oldest dropped), so every
-// event's device is below the device count; an unplugged mouse is reported once; no lock
-// is held between calls; after Quit the world holds nothing and has seen no misuse.
+// the translation rules and of the ring (at most 1023 held; when full, the oldest motion
+// event goes, or the oldest of all when no motion is held), so every event's device is below
+// the device count; an unplugged mouse is reported once; no lock is held between calls;
+// after Quit the world holds nothing and has seen no misuse.
+#include <algorithm>
 #include <cstring>
 #include <deque>
 
@@ -45,9 +47,13 @@ class Model {
   HANDLE slot(int32_t device) const { return slots_[device]; }
 
  private:
+  static bool motion(int32_t type) { return type == EventAbsMotion || type == EventRelMotion; }
+
   void queue(int32_t type, int32_t device, int32_t item, int32_t value) {
     ring_.push_back(PointerEvent{type, device, item, value, 0, 0});
-    if (ring_.size() > ringCapacity) ring_.pop_front();
+    if (ring_.size() <= ringCapacity) return;
+    auto oldestMotion = std::find_if(ring_.begin(), ring_.end(), [](const PointerEvent& e) { return motion(e.type); });
+    ring_.erase(oldestMotion != ring_.end() ? oldestMotion : ring_.begin());
   }
 
   void translate(const Posted& packet) {

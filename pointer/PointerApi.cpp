@@ -34,3 +34,9 @@ bool pointerPollEvent(PointerEvent& event) {
   if (activeDriver == nullptr) return false;
   return activeDriver->pollEvent(&event) != 0;
 }
+
+bool pointerPeekEvent(PointerEvent& event) {
+  event = PointerEvent{};
+  if (activeDriver == nullptr) return false;
+  return activeDriver->peekEvent(&event) != 0;
+}

@@ -17,4 +17,7 @@ const char* pointerDeviceName(int32_t index);
 // Clears the event, then lets the selected driver fill it; false with no driver or no event.
 bool pointerPollEvent(PointerEvent& event);
 
+// As pointerPollEvent, but the event stays queued for the next pointerPollEvent.
+bool pointerPeekEvent(PointerEvent& event);
+
 #endif

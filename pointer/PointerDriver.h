@@ -1,5 +1,5 @@
-// An input back end as a constant record of four operations, the table of back ends and
-// the one selected by Init.
+// An input back end as a constant record of its operations, the table of back ends and the
+// one selected by Init.
 #ifndef POINTER_POINTERDRIVER_H
 #define POINTER_POINTERDRIVER_H
 
@@ -16,6 +16,10 @@ struct PointerDriver {
   const char* (*deviceName)(uint32_t index);
   // Fills the event and returns 1, or returns 0 when there is none.
   int32_t (*pollEvent)(PointerEvent* event);
+  // Fills the event with the one the next pollEvent hands out and returns 1, leaving it
+  // queued; returns 0 when there is none. It gathers input as pollEvent does, so that a
+  // pollEvent after a peekEvent that found nothing has nothing more to find.
+  int32_t (*peekEvent)(PointerEvent* event);
 };
 
 // The drivers in the order Init tries them, closed by a null entry.

@@ -28,8 +28,11 @@ JNIEXPORT jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv* env, jobject, jobjec
   jclass type = env->GetObjectClass(event);
   if (type == nullptr) return JNI_FALSE;
 
-  // All six fields are found before an event is taken, so that an object without one of
-  // them leaves the event queued. The failed lookup's NoSuchFieldError stays pending.
+  // The six fields are looked up only when an event is waiting, and before it is taken: an
+  // object without one of them gives false without an exception when nothing is queued, and
+  // otherwise leaves the event queued, the failed lookup's NoSuchFieldError pending.
+  PointerEvent waiting;
+  if (!pointerPeekEvent(waiting)) return JNI_FALSE;
   const char* const names[] = {"type", "device", "item", "value", "minval", "maxval"};
   jfieldID ids[6];
   for (int i = 0; i < 6; ++i) {

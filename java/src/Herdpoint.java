@@ -14,8 +14,9 @@ import gesture.NativeLibrary;
  * ({@code /dev/input/event*}; only those the user may read, usually by membership of the
  * {@code input} group). The events of different mice come out in the order they happened.
  *
- * <p>At most 1023 events are queued; when more arrive before they are polled, the oldest are
- * dropped without a signal.
+ * <p>At most 1023 events are queued; when more arrive before they are polled, events are
+ * dropped without a signal: the oldest motion first, so that a button press or release, a
+ * wheel step or an unplug is dropped only when nothing but such events is queued.
  *
  * <p>A wheel step is one event of +1 or -1. On Windows every wheel packet gives one step,
  * whatever its size, so a high-resolution wheel gives several steps per notch; on Linux each
@@ -76,9 +77,11 @@ public final class Herdpoint {
      *
      * <p>The object may be of any class with the int fields {@code type}, {@code device},
      * {@code item}, {@code value}, {@code minval} and {@code maxval}, for example
-     * {@link HerdpointEvent}. All six are looked up before an event is taken: when one is
-     * missing nothing is written, the event stays queued for the next call, false is returned
-     * and a {@link NoSuchFieldError} is thrown when the method returns.
+     * {@link HerdpointEvent}. The six are looked up only when an event is there, and before it
+     * is taken: with nothing queued, an object of any class gives false without an error; with
+     * an event queued and a field missing, nothing is written, the event stays queued for the
+     * next call, false is returned and a {@link NoSuchFieldError} is thrown when the method
+     * returns.
      *
      * @param event the object to fill
      * @return true when an event was written into {@code event}; false when not initialised,

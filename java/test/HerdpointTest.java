@@ -235,6 +235,45 @@ class HerdpointTest {
     }
 
     @Test
+    void aPlainObjectWithNothingQueuedGivesFalseWithoutAnError() {
+        Object plain = new Object();
+        assertFalse(Herdpoint.PollEvent(plain), "before Init");
+        VirtualDevices.addMouse("zero");
+        VirtualDevices.addMouse("one");
+        assertEquals(2, Herdpoint.Init());
+
+        for (int poll = 0; poll < 4; poll++) {
+            assertFalse(Herdpoint.PollEvent(plain));
+        }
+        assertFalse(Herdpoint.PollEvent(new WithoutMaxval()));
+    }
+
+    @Test
+    void aPlainObjectWithAnEventQueuedGetsNoSuchFieldErrorAndTheEventStays() {
+        VirtualDevices.addMouse("zero");
+        assertEquals(1, Herdpoint.Init());
+        VirtualDevices.pressMouseButton(0, 2, false);
+
+        assertThrows(NoSuchFieldError.class, () -> Herdpoint.PollEvent(new Object()));
+
+        assertEquals(List.of("2 2 0"), drain(0));
+    }
+
+    @Test
+    void anUnplugFoundForAPlainObjectIsReportedToTheNextCall() {
+        VirtualDevices.addMouse("zero");
+        assertEquals(1, Herdpoint.Init());
+        VirtualDevices.unplugMouse(0);
+
+        assertThrows(NoSuchFieldError.class, () -> Herdpoint.PollEvent(new Object()));
+
+        HerdpointEvent event = new HerdpointEvent();
+        assertTrue(Herdpoint.PollEvent(event));
+        assertEquals("DISCONNECT device=0", event.toString());
+        assertFalse(Herdpoint.PollEvent(event), "an unplug is reported once");
+    }
+
+    @Test
     void anyClassWithTheSixFieldsIsFilled() {
         VirtualDevices.addMouse("zero");
         assertEquals(1, Herdpoint.Init());

@@ -1,4 +1,4 @@
-// The evdev driver's four operations. Events are read without blocking whenever the queue
+// The evdev driver's operations. Events are read without blocking whenever the queue
 // is empty (EvdevReading); a device whose node has gone reports one EventDisconnect and is
 // read no more.
 #include "EvdevDriver.h"
@@ -33,12 +33,18 @@ const char* evdevDeviceName(uint32_t index) {
   return index < static_cast<uint32_t>(evdevCount) ? evdevTable[index].name : nullptr;
 }
 
-int32_t evdevPollEvent(PointerEvent* event) {
-  if (takeEvdevEvent(*event)) return 1;
+// The oldest event through look, which takes it or leaves it queued; when none is queued, the
+// devices are read and look tries once more.
+int32_t findQueued(bool (*look)(PointerEvent&), PointerEvent& event) {
+  if (look(event)) return 1;
   readEvdevDevices();
-  return takeEvdevEvent(*event) ? 1 : 0;
+  return look(event) ? 1 : 0;
 }
+
+int32_t evdevPollEvent(PointerEvent* event) { return findQueued(takeEvdevEvent, *event); }
+
+int32_t evdevPeekEvent(PointerEvent* event) { return findQueued(peekEvdevEvent, *event); }
 
 }  // namespace
 
-const PointerDriver EvdevDriver = {evdevInit, evdevQuit, evdevDeviceName, evdevPollEvent};
+const PointerDriver EvdevDriver = {evdevInit, evdevQuit, evdevDeviceName, evdevPollEvent, evdevPeekEvent};

@@ -40,10 +40,13 @@ void listEvdevDevices();
 // middle of a character; it is trimmed to its last whole character.
 void nameFromEvdev(const char* raw, char* name, uint32_t capacity);
 
-// Queue of translated events, oldest first; at most 1023, the oldest dropped when full.
+// Queue of translated events, oldest first; at most 1023 (what a full queue drops:
+// EventQueue.h).
 void emptyEvdevQueue();
 void queueEvdevEvent(const PointerEvent& event);
 bool takeEvdevEvent(PointerEvent& event);
+// Copies the oldest event and leaves it queued.
+bool peekEvdevEvent(PointerEvent& event);
 
 // Reads what every open device has waiting and translates it in the order of the events'
 // time stamps, so that events of different devices come out in the order they happened. A

@@ -13,3 +13,5 @@ void emptyEvdevQueue() { clearQueue(queue); }
 void queueEvdevEvent(const PointerEvent& event) { pushEvent(queue, event); }
 
 bool takeEvdevEvent(PointerEvent& event) { return popEvent(queue, event); }
+
+bool peekEvdevEvent(PointerEvent& event) { return frontEvent(queue, event); }

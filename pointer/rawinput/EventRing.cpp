@@ -19,6 +19,11 @@ bool takeEvent(PointerEvent& event) {
   return popEvent(eventRing, event);
 }
 
+bool peekRingEvent(PointerEvent& event) {
+  RingLock hold;
+  return frontEvent(eventRing, event);
+}
+
 void initRingLock() {
   bound.InitializeCriticalSection(&eventRing.lock);
   lockInitialised = true;

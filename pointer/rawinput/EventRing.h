@@ -1,5 +1,5 @@
-// The Raw Input driver's event queue: 1024 slots holding at most 1023 events, the oldest
-// dropped when full, guarded by one critical section.
+// The Raw Input driver's event queue: 1024 slots holding at most 1023 events, guarded by one
+// critical section. What a full ring drops: EventQueue.h.
 #ifndef POINTER_RAWINPUT_EVENTRING_H
 #define POINTER_RAWINPUT_EVENTRING_H
 
@@ -16,11 +16,13 @@ extern EventRing eventRing;
 // Zeroes the slots and empties the ring. The lock is not touched.
 void emptyRing();
 
-// Appends an event, dropping the oldest when 1023 are queued. The caller holds the lock.
+// Appends an event; with 1023 queued, one is dropped to make room. The caller holds the lock.
 void queueEvent(const PointerEvent& event);
 
 // Takes the oldest event under the lock; false when the ring is empty.
 bool takeEvent(PointerEvent& event);
+// Copies the oldest event under the lock and leaves it queued; false when the ring is empty.
+bool peekRingEvent(PointerEvent& event);
 
 void initRingLock();
 // Deletes the lock if it is initialised.

@@ -1,4 +1,4 @@
-// The Raw Input driver's four operations and its unplug probe.
+// The Raw Input driver's operations and its unplug probe.
 #include "RawInputDriver.h"
 
 #include "EventRing.h"
@@ -33,17 +33,33 @@ const char* deviceName(uint32_t index) {
   return deviceTable[index].name;
 }
 
-int32_t pollEvent(PointerEvent* event) {
-  if (takeEvent(*event)) return 1;
+// The oldest event through look, which takes it or leaves it queued; when none is queued, the
+// window's messages are pumped and look tries once more.
+bool findQueued(bool (*look)(PointerEvent&), PointerEvent& event) {
+  if (look(event)) return true;
   // The lock is not held while pumping: dispatching queues events under it.
   pumpMessages(captureWindow);
-  if (takeEvent(*event)) return 1;
+  return look(event);
+}
+
+int32_t pollEvent(PointerEvent* event) {
+  if (findQueued(takeEvent, *event)) return 1;
   return probeUnplug(event);
+}
+
+int32_t peekEvent(PointerEvent* event) {
+  if (findQueued(peekRingEvent, *event)) return 1;
+  if (probeUnplug(event) == 0) return 0;
+  // The probe has forgotten the mouse: its disconnect waits in the (empty) ring for the
+  // pollEvent that takes it.
+  RingLock hold;
+  queueEvent(*event);
+  return 1;
 }
 
 }  // namespace
 
-const PointerDriver RawInputDriver = {init, quit, deviceName, pollEvent};
+const PointerDriver RawInputDriver = {init, quit, deviceName, pollEvent, peekEvent};
 
 void releaseAtUnload() { deleteRingLock(); }
 

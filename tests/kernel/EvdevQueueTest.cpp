@@ -46,6 +46,35 @@ TEST_F(EvdevQueueTest, HoldsTheNewest1023InOrder) {
   for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].value, static_cast<int>(i) + 2);
 }
 
+// A full queue drops motion, oldest first; a button, wheel or disconnect event only when
+// nothing else is queued. Here our own queue overflows, not the kernel's buffer: no SYN_DROPPED
+// says so, and a lost release would leave the button down.
+TEST_F(EvdevQueueTest, AFullQueueDropsMotionBeforeAnythingElse) {
+  const PointerEvent press{EventButton, 0, 2, 1, 0, 0};
+  const PointerEvent release{EventButton, 0, 2, 0, 0, 0};
+  const PointerEvent step{EventScroll, 1, 0, -1, 0, 0};
+  const PointerEvent gone{EventDisconnect, 1, 0, 0, 0, 0};
+  queueEvdevEvent(press);
+  for (int i = 0; i < 1100; ++i) queueEvdevEvent(PointerEvent{i % 2 ? EventAbsMotion : EventRelMotion, 0, 0, i, 0, 0});
+  for (const PointerEvent& event : {release, step, gone}) queueEvdevEvent(event);
+
+  std::vector<PointerEvent> events = takeAll();
+  ASSERT_EQ(events.size(), 1023u);  // 1104 queued: the first 81 motion events went
+  EXPECT_EQ(events[0].type, press.type);
+  EXPECT_EQ(events[1].value, 81);
+  EXPECT_EQ(events[1019].value, 1099);
+  EXPECT_EQ(events[1020].value, release.value);
+  EXPECT_EQ(events[1021].type, step.type);
+  EXPECT_EQ(events[1022].type, gone.type);
+
+  for (int i = 0; i < 1025; ++i) queueEvdevEvent(PointerEvent{EventButton, 0, 0, i, 0, 0});
+  queueEvdevEvent(PointerEvent{EventRelMotion, 0, 0, 7, 0, 0});
+  events = takeAll();
+  ASSERT_EQ(events.size(), 1023u);  // nothing but buttons: the oldest went, then the motion
+  EXPECT_EQ(events.front().value, 2);
+  EXPECT_EQ(events.back().value, 1024);
+}
+
 struct TranslationCase {
   input_event input;
   std::vector<std::array<int, 6>> expected;  // type, device, item, value, minval, maxval

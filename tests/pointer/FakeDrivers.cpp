@@ -20,9 +20,22 @@ struct FakeDriver {
     FakeDriverState& state = fakeDrivers[Index];
     ++state.polls;
     state.eventsHandedIn.push_back(*event);
-    if (state.events.empty()) return 0;
-    // Like the Raw Input driver's disconnect, write only what the event carries: a
-    // queued event whose item is -1 sets only type and device.
+    if (!copyNext(state, event)) return 0;
+    state.events.pop_front();
+    return 1;
+  }
+  static int32_t peekEvent(PointerEvent* event) {
+    FakeDriverState& state = fakeDrivers[Index];
+    ++state.peeks;
+    return copyNext(state, event) ? 1 : 0;
+  }
+  static constexpr PointerDriver record() { return {init, quit, deviceName, pollEvent, peekEvent}; }
+
+ private:
+  // Like the Raw Input driver's disconnect, write only what the event carries: a queued
+  // event whose item is -1 sets only type and device.
+  static bool copyNext(const FakeDriverState& state, PointerEvent* event) {
+    if (state.events.empty()) return false;
     const PointerEvent& next = state.events.front();
     if (next.item == -1) {
       event->type = next.type;
@@ -30,10 +43,8 @@ struct FakeDriver {
     } else {
       *event = next;
     }
-    state.events.pop_front();
-    return 1;
+    return true;
   }
-  static constexpr PointerDriver record() { return {init, quit, deviceName, pollEvent}; }
 };
 
 }  // namespace

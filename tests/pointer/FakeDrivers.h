@@ -17,6 +17,7 @@ struct FakeDriverState {
   int inits = 0;
   int quits = 0;
   int polls = 0;
+  int peeks = 0;
   std::vector<uint32_t> askedNames;
   std::vector<PointerEvent> eventsHandedIn;  // the event record as each poll received it
 };

@@ -150,6 +150,28 @@ TEST_F(PointerApi, TheDriverReceivesAClearedEvent) {
   EXPECT_EQ(event.maxval, 0);
 }
 
+TEST_F(PointerApi, PeekHandsOutTheNextEventAndLeavesItQueued) {
+  fakeDrivers[0].initResult = 1;
+  fakeDrivers[0].events.push_back(PointerEvent{EventDisconnect, 0, -1, 0, 0, 0});
+  PointerEvent event{7, 7, 7, 7, 7, 7};
+  EXPECT_FALSE(pointerPeekEvent(event));  // no driver selected: none is asked
+  ASSERT_EQ(pointerInit(), 1);
+
+  // The fields the driver leaves unset are cleared, as for a poll.
+  auto fields = [](const PointerEvent& e) {
+    return std::vector<int32_t>{e.type, e.device, e.item, e.value, e.minval, e.maxval};
+  };
+  const std::vector<int32_t> disconnect = {EventDisconnect, 0, 0, 0, 0, 0};
+  ASSERT_TRUE(pointerPeekEvent(event));
+  EXPECT_EQ(fields(event), disconnect);
+  EXPECT_EQ(fakeDrivers[0].events.size(), 1u);
+  event = PointerEvent{7, 7, 7, 7, 7, 7};
+  ASSERT_TRUE(pointerPollEvent(event));
+  EXPECT_EQ(fields(event), disconnect);
+  EXPECT_FALSE(pointerPeekEvent(event));
+  EXPECT_EQ(fakeDrivers[0].peeks, 2);
+}
+
 // activeDriver is none when the library is loaded: only a fresh process shows that.
 TEST(PointerApiFreshProcess, NoDriverIsSelectedWhenLoaded) {
   expectInFreshProcess([] {

@@ -97,14 +97,40 @@ TEST_F(PointerExports, NothingIsCachedBetweenPolls) {
   EXPECT_EQ(jni.calls("SetIntField"), 12);
 }
 
-TEST_F(PointerExports, NoEventIsFalseAfterTheFieldLookups) {
+TEST_F(PointerExports, NoEventIsFalseWithoutAFieldLookup) {
   startWith({});
   jobject event = jni.newObject(FakeJniEnv::eventFields());
 
   EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
   EXPECT_EQ(jni.calls("GetObjectClass"), 1);
-  EXPECT_EQ(jni.calls("GetFieldID"), 6);
+  EXPECT_EQ(jni.calls("GetFieldID"), 0);
   EXPECT_EQ(jni.calls("SetIntField"), 0);
+  EXPECT_EQ(fakeDrivers[0].peeks, 1);
+  EXPECT_EQ(fakeDrivers[0].polls, 0);
+}
+
+// A plain Object: false and no exception while nothing is queued, before and after Init; with
+// an event queued, the lookup of "type" fails and the event waits for a well-formed object.
+TEST_F(PointerExports, APlainObjectRaisesOnlyWhenAnEventIsQueued) {
+  jobject plain = jni.newObject({});
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, plain), JNI_FALSE);
+  startWith({});
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, plain), JNI_FALSE);
+  EXPECT_EQ(jni.pendingException(), "");
+  EXPECT_EQ(jni.calls("GetFieldID"), 0);
+
+  fakeDrivers[0].events.push_back(PointerEvent{EventButton, 0, 1, 0, 0, 0});
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, plain), JNI_FALSE);
+  EXPECT_EQ(jni.pendingException(), "java.lang.NoSuchFieldError: type");
+  EXPECT_EQ(fakeDrivers[0].events.size(), 1u);
+  jni.clearException();
+
+  jobject event = jni.newObject(FakeJniEnv::eventFields());
+  ASSERT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_TRUE);
+  EXPECT_EQ(jni.intField(event, "type"), EventButton);
+  EXPECT_EQ(jni.intField(event, "item"), 1);
+  EXPECT_EQ(jni.intField(event, "value"), 0);
+  EXPECT_EQ(fakeDrivers[0].polls, 1);
 }
 
 TEST_F(PointerExports, WithoutADriverPollEventIsFalseAndWritesNothing) {
@@ -158,6 +184,16 @@ TEST_P(MissingField, LeavesTheEventQueuedWithTheLookupsExceptionPending) {
   EXPECT_EQ(jni.intField(event, "type"), EventRelMotion);
   EXPECT_EQ(jni.intField(event, "item"), 1);
   EXPECT_EQ(jni.intField(event, "value"), -8);
+}
+
+TEST_P(MissingField, WithNothingQueuedIsFalseWithoutAnException) {
+  std::vector<std::string> declared = FakeJniEnv::eventFields();
+  declared.erase(declared.begin() + static_cast<std::ptrdiff_t>(GetParam()));
+  startWith({});
+
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, jni.newObject(declared)), JNI_FALSE);
+  EXPECT_EQ(jni.pendingException(), "");
+  EXPECT_EQ(jni.calls("GetFieldID"), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachField, MissingField, ::testing::Range<size_t>(0, 6),

@@ -100,4 +100,50 @@ TEST_F(RawInputExports, AMissingFieldKeepsTheEventForTheNextPoll) {
   EXPECT_EQ(fieldsOf(event), (std::vector<int>{EventRelMotion, 0, 1, 6, 0, 0}));
 }
 
+TEST_F(RawInputExports, APlainObjectWithNothingQueuedIsFalseWithoutAnException) {
+  addMice(2);
+  jobject plain = jni.newObject({});
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, plain), JNI_FALSE);  // before Init
+  ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 2);
+
+  for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, plain), JNI_FALSE);
+  EXPECT_EQ(jni.pendingException(), "");
+  EXPECT_EQ(jni.calls("GetFieldID"), 0);
+  EXPECT_EQ(rawsim::probedDevices().size(), 3u) << "one unplug probe per empty poll";
+}
+
+// What a plain Object finds waiting (a packet not yet pumped, or an unplug the probe finds)
+// raises NoSuchFieldError and is delivered by the next well-formed poll, once.
+struct WaitingCase {
+  const char* name;
+  void (*make)(HANDLE mouse);
+  std::vector<int> expected;  // the six fields
+};
+
+class PlainObjectWaiting : public RawInputExports, public ::testing::WithParamInterface<WaitingCase> {};
+
+TEST_P(PlainObjectWaiting, RaisesAndLeavesTheEventForTheNextPoll) {
+  std::vector<HANDLE> mice = addMice(1);
+  ASSERT_EQ(Java_Herdpoint_Init(jni.env(), nullptr), 1);
+  GetParam().make(mice[0]);
+
+  EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, jni.newObject({})), JNI_FALSE);
+  EXPECT_EQ(jni.pendingException(), "java.lang.NoSuchFieldError: type");
+  jni.clearException();
+
+  jobject event = jni.newObject(FakeJniEnv::eventFields());
+  ASSERT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_TRUE);
+  EXPECT_EQ(fieldsOf(event), GetParam().expected);
+  for (int poll = 0; poll < 3; ++poll) EXPECT_EQ(Java_Herdpoint_PollEvent(jni.env(), nullptr, event), JNI_FALSE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlainObjectWaiting,
+    ::testing::Values(
+        WaitingCase{"APacketNotYetPumped", [](HANDLE mouse) { rawsim::postMouse(mouse, rawsim::buttons(0x0002)); },
+                    {EventButton, 0, 0, 0, 0, 0}},
+        WaitingCase{"AnUnplugTheProbeFinds", [](HANDLE mouse) { rawsim::unplug(mouse); },
+                    {EventDisconnect, 0, 0, 0, 0, 0}}),
+    [](const ::testing::TestParamInfo<WaitingCase>& info) { return info.param.name; });
+
 }  // namespace

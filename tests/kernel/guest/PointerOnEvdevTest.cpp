@@ -70,6 +70,9 @@ class Herdbridge {
     return events;
   }
 
+  // One PollEvent into an object of a class that has none of the six fields.
+  bool pollPlainObject() { return poll_(jni.env(), nullptr, jni.newObject({})) == JNI_TRUE; }
+
   FakeJniEnv jni;
 
  private:
@@ -276,6 +279,42 @@ TEST_F(PointerOnEvdev, NoPressStandsAfterTheStateWasReadBack) {
   mouse.send({{EV_KEY, BTN_LEFT, 1}});
   mouse.send({{EV_KEY, BTN_LEFT, 0}});
   EXPECT_EQ(library.drain(), (std::vector<Event>{{button, 0, 0, 1, 0, 0}, {button, 0, 0, 0, 0, 0}}));
+}
+
+// A flood of 14 mice, each within the kernel's buffer but together past the library's queue
+// of 1023, with the release of a button pressed before it: the queue drops motion, so the
+// release comes out and the button does not stay down.
+TEST_F(PointerOnEvdev, AReleaseInAFloodPastTheQueueIsDelivered) {
+  constexpr int mice = 14, frames = 40;  // 120 kernel events a mouse, 80 library events
+  for (int i = 0; i < mice; ++i) add(UinputKind::RelativeMouse, "Herd Mouse " + std::to_string(i));
+  ASSERT_EQ(library.init(), mice);
+  devices[0]->send({{EV_KEY, BTN_RIGHT, 1}});
+  ASSERT_EQ(library.drain(), (std::vector<Event>{{button, 0, 1, 1, 0, 0}}));
+
+  devices[0]->send({{EV_KEY, BTN_RIGHT, 0}});
+  for (auto& mouse : devices) {
+    for (int frame = 0; frame < frames; ++frame) mouse->send({{EV_REL, REL_X, 1}, {EV_REL, REL_Y, -1}});
+  }
+  std::vector<Event> events = library.drain();
+  ASSERT_EQ(events.size(), 1023u);
+  EXPECT_EQ(events.front(), (Event{button, 0, 1, 0, 0, 0}));
+  for (std::size_t i = 1; i < events.size(); ++i) ASSERT_EQ(events[i].type, rel) << "event " << i;
+  EXPECT_EQ(events.back().device, mice - 1);
+}
+
+// A wrongly shaped event object: false without an exception while nothing waits; with input
+// waiting, the failed lookup's exception, and the event stays for the next well-formed poll.
+TEST_F(PointerOnEvdev, APlainObjectRaisesOnlyWhenAnEventWaits) {
+  UinputDevice& mouse = add(UinputKind::RelativeMouse, "Herd Mouse A");
+  ASSERT_EQ(library.init(), 1);
+  EXPECT_FALSE(library.pollPlainObject());
+  EXPECT_EQ(library.jni.pendingException(), "");
+
+  mouse.send({{EV_REL, REL_WHEEL, 1}});
+  EXPECT_FALSE(library.pollPlainObject());
+  EXPECT_EQ(library.jni.pendingException(), "java.lang.NoSuchFieldError: type");
+  library.jni.clearException();
+  EXPECT_EQ(library.drain(), (std::vector<Event>{{scroll, 0, 0, 1, 0, 0}}));
 }
 
 // Which devices are pointers: mice, absolute pointers and touchscreens; touchpads only when
