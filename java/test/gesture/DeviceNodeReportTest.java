@@ -6,6 +6,7 @@ import static org.junit.jupiter.api.Assumptions.assumeTrue;
 import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
+import java.nio.file.DirectoryStream;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
@@ -105,8 +106,24 @@ class DeviceNodeReportTest {
         }
     }
 
-    private static String location(Class<?> type) throws Exception {
-        return Paths.get(type.getProtectionDomain().getCodeSource().getLocation().toURI()).toString();
+    /**
+     * A copy of these classes in a class path under {@code into}, which the other user can read:
+     * the build tree may lie in a folder that only its owner can enter, as {@code /root} is.
+     */
+    private static String readableClassPath(Path into, Class<?>... types) throws Exception {
+        Path classes = Files.createDirectories(into.resolve("classes"));
+        for (Class<?> type : types) {
+            Path location = Paths.get(type.getProtectionDomain().getCodeSource().getLocation().toURI());
+            String packagePath = type.getPackageName().replace('.', File.separatorChar);
+            Path target = Files.createDirectories(classes.resolve(packagePath));
+            try (DirectoryStream<Path> files = Files.newDirectoryStream(location.resolve(packagePath),
+                    type.getSimpleName() + "{.class,$*.class}")) {
+                for (Path file : files) {
+                    Files.copy(file, target.resolve(file.getFileName().toString()));
+                }
+            }
+        }
+        return classes.toString();
     }
 
     /** The report as a user that owns none of the fixture: nobody when running as root. */
@@ -115,7 +132,8 @@ class DeviceNodeReportTest {
             return DeviceNodeReport.lines(dev, sys);
         }
         assumeTrue(new File("/usr/bin/setpriv").canExecute(), "setpriv (util-linux) is needed to drop root");
-        String classPath = location(DeviceNodeReportProbe.class) + File.pathSeparator + location(DeviceNodeReport.class);
+        String classPath = readableClassPath(dev.getParent(), DeviceNodeReportProbe.class, DeviceNodeReport.class);
+        openUp(dev.getParent());
         List<String> command = new ArrayList<>(Arrays.asList("setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
                 Paths.get(System.getProperty("java.home"), "bin", "java").toString(), "-Djava.io.tmpdir=" + dev.getParent(),
                 "-cp", classPath, DeviceNodeReportProbe.class.getName(), dev.toString(), sys.toString()));
