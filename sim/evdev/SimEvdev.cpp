@@ -264,7 +264,8 @@ int openNode(const char* path) {
 }
 
 bool ioctl(int fd, unsigned long request, void* argument, int& result) {
-  Device* device = readerDevice(fd);
+  // Only the evdev requests are the device's; the pipe answers the others (FIONREAD).
+  Device* device = _IOC_TYPE(request) == 'E' ? readerDevice(fd) : nullptr;
   if (device == nullptr) return false;
   if (!device->present) {
     result = refuse(ENODEV);
@@ -272,9 +273,7 @@ bool ioctl(int fd, unsigned long request, void* argument, int& result) {
   }
   unsigned number = _IOC_NR(request);
   int size = static_cast<int>(_IOC_SIZE(request));
-  if (_IOC_TYPE(request) != 'E') {
-    result = refuse(EINVAL);
-  } else if (request == EVIOCGID) {
+  if (request == EVIOCGID) {
     std::memcpy(argument, &device->spec.id, sizeof(input_id));
     result = 0;
   } else if (request == EVIOCSCLOCKID) {

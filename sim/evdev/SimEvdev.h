@@ -51,7 +51,8 @@ void sendFrame(int number, const std::vector<input_event>& changes);
 // The platform's open of a node: a reader's descriptor, or -1 with errno.
 int openNode(const char* path);
 
-// Answers an ioctl on a reader's descriptor; false when the descriptor is not one.
+// Answers an evdev ioctl on a reader's descriptor; false when the descriptor is not one or
+// the request is not evdev's.
 bool ioctl(int fd, unsigned long request, void* argument, int& result);
 
 // The readers' descriptors still open; empty when everything was closed.
