@@ -20,6 +20,7 @@ import java.time.Duration;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Optional;
 import java.util.concurrent.BlockingQueue;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.LinkedBlockingQueue;
@@ -37,6 +38,7 @@ import org.junit.jupiter.api.Test;
  */
 class MouseHotPlugTest {
     private static final long PATIENCE_MS = 20_000;
+    private static final long END_MARK_RETRY_MS = 500;
     private static final int VENDOR = 0x046D;
     private static final int PRODUCT = 0xC077;
 
@@ -316,10 +318,17 @@ class MouseHotPlugTest {
 
         List<MousePacket> packets = new ArrayList<>();
         long dx = 0;
+        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(PATIENCE_MS);
         while (packets.isEmpty() || packets.get(packets.size() - 1).wheel() == 0) {
-            MousePacket packet = nextPacket(session);
-            packets.add(packet);
-            dx += packet.dx();
+            Optional<MousePacket> packet = session.pollPacket(END_MARK_RETRY_MS, TimeUnit.MILLISECONDS);
+            if (packet.isPresent()) {
+                packets.add(packet.get());
+                dx += packet.get().dx();
+            } else {
+                // A loss in the kernel's buffer takes the frame after it too: the end mark again.
+                assertTrue(System.nanoTime() < deadline, "the end mark never came");
+                VirtualDevices.sendMousePacket(0, 0, 0, 1, 0, 0);
+            }
         }
         List<String> buttons = new ArrayList<>();
         for (MousePacket packet : packets) {

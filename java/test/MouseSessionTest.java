@@ -119,9 +119,10 @@ class MouseSessionTest {
         session.addListener(heard::add);
 
         VirtualDevices.scrollMouse(0, 120);
-        VirtualDevices.unplugMouse(0);
-
         MouseEvent wheel = heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        // Unplugged only once the wheel is in: on evdev what the reader has not read when a
+        // device goes is lost (the kernel's read fails from then on).
+        VirtualDevices.unplugMouse(0);
         MouseEvent unplugged = heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
         assertEquals("WHEEL mouse 0 +1", String.valueOf(wheel));
         assertEquals(MouseEventType.UNPLUGGED, unplugged.type());

@@ -2,6 +2,7 @@ import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
 import static org.junit.jupiter.api.Assertions.assertNotNull;
+import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import herd.input.Mouse;
 import herd.input.MouseEvent;
@@ -18,6 +19,7 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
+import java.util.Optional;
 import java.util.concurrent.BlockingQueue;
 import java.util.concurrent.LinkedBlockingQueue;
 import java.util.concurrent.TimeUnit;
@@ -33,6 +35,7 @@ import org.junit.jupiter.api.Test;
  */
 class KernelMiceTest {
     private static final long PATIENCE_MS = 60_000;
+    private static final long END_MARK_RETRY_MS = 2_000;
     private static final String NAME = "Herd Twin Mouse";
 
     private Process helper;
@@ -140,9 +143,17 @@ class KernelMiceTest {
         List<String> buttons = new ArrayList<>();
         long dx = 0;
         MousePacket last;
+        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(PATIENCE_MS);
         do {
-            last = session.pollPacket(PATIENCE_MS, TimeUnit.MILLISECONDS)
-                    .orElseThrow(() -> new AssertionError("the end mark never came"));
+            Optional<MousePacket> next = session.pollPacket(END_MARK_RETRY_MS, TimeUnit.MILLISECONDS);
+            if (!next.isPresent()) {
+                // A loss in the kernel's buffer takes the frame after it too: the end mark again.
+                assertTrue(System.nanoTime() < deadline, "the end mark never came");
+                command("wheels 0 1 0", "turned");
+                last = null;
+                continue;
+            }
+            last = next.get();
             if (!last.mouse().equals(mouse)) {
                 continue;
             }
@@ -150,7 +161,7 @@ class KernelMiceTest {
             if (last.changed(0)) {
                 buttons.add(last.held(0) ? "pressed" : "released");
             }
-        } while (!last.mouse().equals(mouse) || last.wheel() == 0);
+        } while (last == null || !last.mouse().equals(mouse) || last.wheel() == 0);
 
         assertFalse(last.held(0), "the button is up at the end");
         assertEquals(Arrays.asList("pressed", "released"), buttons);
