@@ -53,12 +53,11 @@ class JarLayoutTest {
     }
 
     @Test
-    void withoutHerdpointOnTheClassPathTheMiceSayWhatIsMissing() throws Exception {
+    void withOnlyTheModuleJarTheMiceAreRead() throws Exception {
         List<String> output = run(VIRTUAL_DIR, "--module-path", JAR + File.pathSeparator + PROBE_MODULE,
                 "-m", "herd.input.probe/herd.input.probe.ModuleProbe", "without-herdpoint");
 
-        assertEquals(Arrays.asList("module herd.input",
-                "the class Herdpoint is not on the class path: add herdpoint.jar to it"), output);
+        assertEquals(Arrays.asList("module herd.input", "mice open with 0 mice"), output);
     }
 
     @Test

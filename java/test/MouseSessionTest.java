@@ -24,8 +24,9 @@ import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
 
 /**
- * herd.input.MouseSession over the simulated Raw Input world: the session's own capture
- * thread, its events as values, the three ways to receive them and the misuse it refuses.
+ * herd.input.MouseSession over the virtual mice (on Linux read through the simulated evdev):
+ * the session's own capture thread, its events as values, the three ways to receive them and
+ * the misuse it refuses.
  */
 class MouseSessionTest {
     private static final long PATIENCE_MS = 20_000;
@@ -42,6 +43,7 @@ class MouseSessionTest {
     void everythingReleased() {
         opened.forEach(MouseSession::close);
         assertEquals("", VirtualDevices.rawInputLeftovers());
+        assertEquals("", VirtualDevices.evdevLeftovers());
         assertArrayEquals(new String[0], VirtualDevices.rawInputProblems());
     }
 
@@ -101,11 +103,11 @@ class MouseSessionTest {
                 "ABSOLUTE_MOTION mouse 0 Y=400"), events);
         assertFalse(session.poll().isPresent());
 
-        VirtualDevices.pressMouseButton(1, 0, false);
+        VirtualDevices.pressMouseButton(1, 2, false);
         MouseEvent release = session.take();
         assertEquals(MouseEventType.BUTTON, release.type());
         assertEquals(right, release.mouse());
-        assertEquals(0, release.item());
+        assertEquals(2, release.item());
         assertEquals(0, release.value());
     }
 
@@ -117,9 +119,10 @@ class MouseSessionTest {
         session.addListener(heard::add);
 
         VirtualDevices.scrollMouse(0, 120);
-        VirtualDevices.unplugMouse(0);
-
         MouseEvent wheel = heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+        // Unplugged only once the wheel is in: on evdev what the reader has not read when a
+        // device goes is lost (the kernel's read fails from then on).
+        VirtualDevices.unplugMouse(0);
         MouseEvent unplugged = heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
         assertEquals("WHEEL mouse 0 +1", String.valueOf(wheel));
         assertEquals(MouseEventType.UNPLUGGED, unplugged.type());
@@ -179,15 +182,20 @@ class MouseSessionTest {
     }
 
     @Test
-    void herdpointInitialisedByOtherCodeIsReportedAndLeftAlone() {
+    void herdpointUsedByOtherCodeAndASessionBothSeeTheMouse() throws Exception {
         VirtualDevices.addMouse("only");
         assertEquals(1, Herdpoint.Init());
         try {
-            assertThrows(IllegalStateException.class, MouseSession::open);
+            MouseSession session = open();
+            VirtualDevices.moveMouse(0, 3, 0);
+
+            assertEquals("RELATIVE_MOTION mouse 0 X=+3", next(session).toString());
+            HerdpointEvent event = new HerdpointEvent();
+            assertTrue(Herdpoint.PollEvent(event), "Herdpoint has the motion too");
+            assertEquals(3, event.value);
             assertEquals("only", Herdpoint.DeviceName(0), "still initialised");
         } finally {
             Herdpoint.Quit();
         }
-        open();
     }
 }

@@ -5,16 +5,13 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "EvdevBatch.h"
 #include "EvdevDriver.h"
 
 namespace {
 
-constexpr int batch = 64;
-
 struct PendingInput {
-  input_event inputs[batch];
-  int count;
-  int next;
+  EvdevBatch batch;
   bool drained;  // nothing was waiting at its last read in this round
 };
 
@@ -25,10 +22,10 @@ PendingInput pending[evdevDeviceTableSize];
 bool refill(int32_t index) {
   EvdevSlot& slot = evdevTable[index];
   PendingInput& input = pending[index];
-  input.count = input.next = 0;
+  input.batch.count = input.batch.next = 0;
   if (slot.fd < 0 || input.drained) return false;
   for (;;) {
-    ssize_t got = ::read(slot.fd, input.inputs, sizeof(input.inputs));
+    ssize_t got = ::read(slot.fd, input.batch.inputs, sizeof(input.batch.inputs));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && errno == EAGAIN) break;
     if (got <= 0) {
@@ -37,26 +34,11 @@ bool refill(int32_t index) {
       queueEvdevEvent(PointerEvent{EventDisconnect, index, 0, 0, 0, 0});
       break;
     }
-    input.count = static_cast<int>(got / static_cast<ssize_t>(sizeof(input_event)));
-    return input.count > 0;
+    input.batch.count = static_cast<int>(got / static_cast<ssize_t>(sizeof(input_event)));
+    return input.batch.count > 0;
   }
   input.drained = true;
   return false;
-}
-
-// The key state just read from the device covers the key events still waiting in its batch:
-// translated after it, an older press would stand for good, its release already gone.
-void forgetKeyEvents(PendingInput& input) {
-  int kept = input.next;
-  for (int i = input.next; i < input.count; ++i) {
-    if (input.inputs[i].type != EV_KEY) input.inputs[kept++] = input.inputs[i];
-  }
-  input.count = kept;
-}
-
-bool earlier(const input_event& a, const input_event& b) {
-  if (a.input_event_sec != b.input_event_sec) return a.input_event_sec < b.input_event_sec;
-  return a.input_event_usec < b.input_event_usec;
 }
 
 }  // namespace
@@ -66,15 +48,13 @@ void readEvdevDevices() {
   for (;;) {
     int32_t earliest = -1;
     for (int32_t i = 0; i < evdevCount; ++i) {
-      PendingInput& input = pending[i];
-      if (input.next == input.count && !refill(i)) continue;
+      EvdevBatch& batch = pending[i].batch;
+      if (batch.empty() && !refill(i)) continue;
       // On equal stamps the lower index goes first, so a frame is not split by another's.
-      if (earliest < 0 || earlier(input.inputs[input.next], pending[earliest].inputs[pending[earliest].next])) {
-        earliest = i;
-      }
+      if (earliest < 0 || earlierInput(batch.peek(), pending[earliest].batch.peek())) earliest = i;
     }
     if (earliest < 0) return;
-    PendingInput& chosen = pending[earliest];
+    EvdevBatch& chosen = pending[earliest].batch;
     if (translateEvdevEvent(earliest, chosen.inputs[chosen.next++])) forgetKeyEvents(chosen);
   }
 }

@@ -47,14 +47,14 @@ void setUpAbsoluteAxes(int fd) {
 
 }  // namespace
 
-UinputDevice::UinputDevice(UinputKind kind, const std::string& name) {
+UinputDevice::UinputDevice(UinputKind kind, const std::string& name, const std::string& phys) {
   fd_ = ::open("/dev/uinput", O_WRONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) return;
   ioctl(fd_, UI_SET_EVBIT, EV_KEY);
   switch (kind) {
     case UinputKind::RelativeMouse:
       ioctl(fd_, UI_SET_EVBIT, EV_REL);
-      for (int code : {REL_X, REL_Y, REL_WHEEL}) ioctl(fd_, UI_SET_RELBIT, code);
+      for (int code : {REL_X, REL_Y, REL_WHEEL, REL_HWHEEL}) ioctl(fd_, UI_SET_RELBIT, code);
       for (int code : {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA}) ioctl(fd_, UI_SET_KEYBIT, code);
       break;
     case UinputKind::AbsolutePointer:
@@ -91,6 +91,7 @@ UinputDevice::UinputDevice(UinputKind kind, const std::string& name) {
   setup.id.vendor = 0x1234;
   setup.id.product = 0x5678;
   std::strncpy(setup.name, name.c_str(), sizeof(setup.name) - 1);
+  if (!phys.empty()) ioctl(fd_, UI_SET_PHYS, phys.c_str());
   char sysName[64] = {};
   if (ioctl(fd_, UI_DEV_SETUP, &setup) != 0 || ioctl(fd_, UI_DEV_CREATE) != 0 ||
       ioctl(fd_, UI_GET_SYSNAME(sizeof(sysName)), sysName) < 0) {

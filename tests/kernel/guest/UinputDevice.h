@@ -1,4 +1,4 @@
-// An input device made with /dev/uinput: a relative mouse with five buttons and a wheel, an
+// An input device made with /dev/uinput: a relative mouse with five buttons and two wheels, an
 // absolute pointer (a left button), a touchscreen (touch only), a touchpad (finger tool,
 // touch and a left button), a touchpad that also moves relatively, a joystick, or a keyboard.
 // Events go out in one frame closed by SYN_REPORT.
@@ -30,7 +30,8 @@ class UinputDevice {
   static constexpr int absoluteMaxX = 1023;
   static constexpr int absoluteMaxY = 767;
 
-  UinputDevice(UinputKind kind, const std::string& name);
+  // phys: the physical path the kernel reports (EVIOCGPHYS), empty for none.
+  UinputDevice(UinputKind kind, const std::string& name, const std::string& phys = "");
   ~UinputDevice();
   UinputDevice(const UinputDevice&) = delete;
   UinputDevice& operator=(const UinputDevice&) = delete;

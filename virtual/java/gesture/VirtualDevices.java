@@ -270,10 +270,13 @@ public final class VirtualDevices {
     public static final int MOUSE_MOVE_ABSOLUTE = 0x01;
     /** {@code buttonFlags} of {@link #postMouse}: a wheel step, its delta in {@code buttonData}. */
     public static final int MOUSE_WHEEL = 0x0400;
+    /** {@code buttonFlags} of {@link #postMouse}: a horizontal wheel step, its delta in {@code buttonData}. */
+    public static final int MOUSE_HORIZONTAL_WHEEL = 0x0800;
 
     /**
      * Plugs in a mouse after the raw-input devices added so far. {@code Herdpoint} lists it
-     * at its next {@code Init}.
+     * at its next {@code Init}; it is also an event node (vendor 0x1D57, on a USB port of its
+     * own) that a running {@code herd.input.MouseSession} sees at once.
      *
      * @param description the description the registry holds for it, which {@code Herdpoint}
      *        reports as its name; null for none (the name becomes the default one). It is
@@ -303,12 +306,15 @@ public final class VirtualDevices {
 
     /**
      * Sends one raw mouse packet. It is delivered only while {@code Herdpoint} captures mouse
-     * input, and reaches it when {@code PollEvent} collects pending input.
+     * input, and reaches it when {@code PollEvent} collects pending input. The mouse's event
+     * node gets the same as evdev frames (a button pressed and released in the packet takes
+     * two frames; a wheel delta becomes whole steps, at least one).
      *
      * @param mouse the mouse's number
      * @param flags 0 for relative motion, {@link #MOUSE_MOVE_ABSOLUTE} for a position
      * @param buttonFlags the platform's button transition bits (0x0001 left down, 0x0002 left
-     *        up, and so on up to 0x0200 for button 5 up) and {@link #MOUSE_WHEEL}
+     *        up, and so on up to 0x0200 for button 5 up), {@link #MOUSE_WHEEL} and
+     *        {@link #MOUSE_HORIZONTAL_WHEEL}
      * @param buttonData the wheel delta, a signed 16-bit number (120 per notch)
      * @param lastX motion or position along X
      * @param lastY motion or position along Y
@@ -357,6 +363,58 @@ public final class VirtualDevices {
     public static void scrollMouse(int mouse, int delta) {
         postMouse(mouse, 0, MOUSE_WHEEL, delta, 0, 0);
     }
+
+    /**
+     * Plugs in a mouse while programs run: it appears to both systems' interfaces at once,
+     * to Raw Input (for {@code Herdpoint}'s next {@code Init}) and as a new event node that a
+     * running {@code herd.input.MouseSession} sees.
+     *
+     * @param name its name (the event device's name and the registry description)
+     * @param vendorId its USB vendor id
+     * @param productId its USB product id
+     * @param path where it is plugged in, as the kernel's physical path gives it, for example
+     *        {@code "usb-0000:00:14.0-3/input0"}
+     * @param serial its unique id, empty for none
+     * @param readable false for a node that cannot be opened until {@link #grantMouseAccess}
+     *        (as before udev has given it its group)
+     * @return its number for the other methods
+     */
+    public static native int plugMouse(String name, int vendorId, int productId, String path, String serial,
+            boolean readable);
+
+    /**
+     * Makes the event node of a mouse plugged in unreadable readable: its attributes change.
+     *
+     * @param mouse the mouse's number
+     */
+    public static native void grantMouseAccess(int mouse);
+
+    /**
+     * Sends one whole packet: motion on both axes, wheel steps, and the buttons held after it.
+     * On evdev it is one frame; Raw Input gets one packet, or two when both wheels turn.
+     *
+     * @param mouse the mouse's number
+     * @param dx motion along X
+     * @param dy motion along Y
+     * @param wheel wheel steps, positive away from the user
+     * @param horizontalWheel horizontal wheel steps, positive to the right
+     * @param buttons bit n set: button n held after the packet (0 left ... 4 fifth)
+     */
+    public static native void sendMousePacket(int mouse, int dx, int dy, int wheel, int horizontalWheel, int buttons);
+
+    /**
+     * What the simulated evdev still has open: readers of event nodes.
+     *
+     * @return an empty string when every reader was closed, otherwise a description
+     */
+    public static native String evdevLeftovers();
+
+    /**
+     * How often an event node was opened since the last reset.
+     *
+     * @return the count
+     */
+    public static native int evdevOpenings();
 
     /**
      * Makes calls of a Raw Input, window, registry or lock function fail.

@@ -141,6 +141,7 @@ public final class MouseEvent {
             case BUTTON:
                 return head + " " + buttonName() + (value != 0 ? " pressed" : " released");
             case WHEEL:
+            case HORIZONTAL_WHEEL:
                 return head + " " + signed(value);
             default:
                 return head;

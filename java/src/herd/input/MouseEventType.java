@@ -13,5 +13,10 @@ public enum MouseEventType {
     /** One wheel step: {@link MouseEvent#value()} is +1 (away from the user) or -1. */
     WHEEL,
     /** The mouse was unplugged; it sends nothing more. */
-    UNPLUGGED
+    UNPLUGGED,
+    /**
+     * One step of the horizontal wheel (a tilting wheel or a second wheel):
+     * {@link MouseEvent#value()} is +1 (to the right) or -1.
+     */
+    HORIZONTAL_WHEEL
 }

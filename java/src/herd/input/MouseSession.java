@@ -1,125 +1,292 @@
 package herd.input;
 
+import java.util.ArrayDeque;
 import java.util.ArrayList;
+import java.util.Collection;
 import java.util.Collections;
+import java.util.HashMap;
 import java.util.List;
+import java.util.Locale;
+import java.util.Map;
 import java.util.Objects;
 import java.util.Optional;
-import java.util.concurrent.ArrayBlockingQueue;
-import java.util.concurrent.BlockingQueue;
 import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicBoolean;
-import java.util.concurrent.locks.LockSupport;
+import java.util.concurrent.locks.ReentrantLock;
 
 /**
- * Every mouse, each reported separately, through the native class {@code Herdpoint}.
+ * Every mouse, each reported separately: on Linux through the library {@code herdinput}, which
+ * this jar carries; on Windows, for this version, through the class {@code Herdpoint}.
  *
- * <p>{@link #open()} starts a thread of the session's own that lists the mice and collects
- * their input: on Windows the input reaches only the thread that started the capture, so that
- * thread does every native call. Events reach the caller in two ways, which may be mixed:
- * a queue ({@link #poll()} never waits, {@link #take()} and
- * {@link #poll(long, TimeUnit)} do) and listeners, called on the session's thread. The queue
- * keeps the newest {@value #QUEUE_CAPACITY} events; older ones are dropped when nobody takes
- * them. Every method may be called from any thread.
+ * <p>{@link #open()} starts a thread of the session's own that finds the mice and collects
+ * their input. On Linux it waits in the native library until input arrives (nothing runs
+ * while no mouse moves), takes every waiting packet at once, sees mice plugged in while it
+ * runs ({@link MouseListener#mouseAdded}) and stamps each packet with the kernel's time. On
+ * Windows it asks {@code Herdpoint} for input every 2 ms and knows the mice found at the start
+ * only; {@code herdpoint.jar} must then be on the class path.
+ *
+ * <p>Input reaches the program as packets ({@link MousePacket}: what a mouse reported at
+ * once, both axes, its buttons and wheels) or, for code written for it, one event per axis,
+ * button and wheel step ({@link MouseEvent}). Two ways, which may be mixed:
+ * <ul>
+ * <li>a queue: {@link #pollPacket()} and {@link #drainPackets} never wait,
+ * {@link #takePacket()} and {@link #pollPacket(long, TimeUnit)} do; {@link #poll()},
+ * {@link #take()} and {@link #poll(long, TimeUnit)} give the per-axis form. Use one form per
+ * session. The queue keeps {@value #QUEUE_CAPACITY} packets: when nobody takes them, motion
+ * is merged into the next packet of its mouse, and only when nothing can be merged is a packet
+ * dropped, motion first; each drop is counted ({@link #droppedPackets}). A session opened
+ * {@link Options#withoutQueue() without queue} keeps none.</li>
+ * <li>listeners, called in order on a thread of the session's own, not the collecting one:
+ * a slow listener holds up the listeners only. A listener's {@code RuntimeException} or
+ * {@code Error} goes to that thread's uncaught-exception handler, and delivery goes on.</li>
+ * </ul>
+ * Every method may be called from any thread.
  *
  * <pre>{@code
- * try (MouseSession session = MouseSession.open().orElse(null)) {
- *     if (session != null) {
- *         for (Mouse mouse : session.mice()) {
- *             System.out.println(mouse);
+ * try (MouseSession session = MouseSession.open(new MouseSession.Options().evenWithoutMice()).get()) {
+ *     List<MousePacket> packets = new ArrayList<>();
+ *     while (running) {
+ *         packets.clear();
+ *         session.drainPackets(packets);
+ *         for (MousePacket packet : packets) {
+ *             Player player = players.computeIfAbsent(packet.mouse(), Player::new);
+ *             player.move(packet.dx(), packet.dy());
+ *             player.shooting(packet.held(0));
  *         }
- *         MouseEvent event = session.take();
+ *         render();
  *     }
  * }
  * }</pre>
  *
- * <p>The native class allows one capture per process: while a session is open, do not call
- * {@code Herdpoint} yourself. The class must be on the class path ({@code herdpoint.jar}),
- * also when this library is on the module path.
+ * <p>One session per process at a time.
  */
 public final class MouseSession implements AutoCloseable {
-    /** How many events the queue keeps. */
+    /** How many packets the queue keeps, and the listeners' queue too. */
     public static final int QUEUE_CAPACITY = 4096;
     /**
-     * How long the session's thread rests between two collections. The native class has no
-     * way to wait for input, so the thread looks for it at this pace; the system queues what
-     * arrives meanwhile.
+     * How long {@link #close()} waits at most for a listener that is running to return, in
+     * milliseconds.
      */
-    private static final long COLLECT_INTERVAL_NANOS = TimeUnit.MILLISECONDS.toNanos(2);
+    public static final long CLOSE_WAIT_MILLIS = 1000;
 
     private static final AtomicBoolean OPEN = new AtomicBoolean();
-    /** Put into the queue by close, so that a caller waiting in take or poll wakes. */
-    private static final MouseEvent CLOSED_MARK =
-            new MouseEvent(MouseEventType.UNPLUGGED, new Mouse(-1, "closed"), 0, 0, 0, 0, 0L);
 
-    private final BlockingQueue<MouseEvent> queue = new ArrayBlockingQueue<>(QUEUE_CAPACITY);
+    private final Options options;
+    private final MouseSource source;
+    private final DropCounts drops = new DropCounts();
+    private final PacketQueue queue;
+    private final PacketQueue listenerQueue;
     private final CopyOnWriteArrayList<MouseListener> listeners = new CopyOnWriteArrayList<>();
-    private final CountDownLatch listed = new CountDownLatch(1);
+    private final CountDownLatch started = new CountDownLatch(1);
     private final Thread collector;
-    private volatile int initResult;
+    private final Thread notifier;
+    private final AtomicBoolean closed = new AtomicBoolean();
+    /** The per-axis events of the packet taken last that are still to be handed out. */
+    private final ArrayDeque<MouseEvent> unfolded = new ArrayDeque<>();
+    private final ReentrantLock perAxis = new ReentrantLock();
     private volatile List<Mouse> mice = Collections.emptyList();
-    private volatile RuntimeException initFailure;
-    private volatile Error initError;
-    private volatile boolean closed;
+    private volatile boolean usable;
+    private volatile Throwable startFailure;
 
-    private MouseSession() {
+    // The collecting thread's own.
+    private final Map<Integer, Mouse> live = new HashMap<>();
+    private final Map<Mouse.Identity, Mouse> known = new HashMap<>();
+
+    /**
+     * How a session is opened: by default with a queue, and only when a mouse is there.
+     */
+    public static final class Options {
+        private boolean queue = true;
+        private boolean evenWithoutMice;
+
+        /** Options of the default session. */
+        public Options() {
+        }
+
+        /**
+         * The session keeps no queue; its input reaches listeners only, and the methods that
+         * take from the queue throw {@link IllegalStateException}.
+         *
+         * @return these options
+         */
+        public Options withoutQueue() {
+            queue = false;
+            return this;
+        }
+
+        /**
+         * The session opens also when no mouse is there yet, where mice plugged in later are
+         * seen (Linux); elsewhere it opens only with a mouse.
+         *
+         * @return these options
+         */
+        public Options evenWithoutMice() {
+            evenWithoutMice = true;
+            return this;
+        }
+    }
+
+    private MouseSession(Options options, MouseSource source) {
+        this.options = options;
+        this.source = source;
+        queue = options.queue ? new PacketQueue(QUEUE_CAPACITY, drops) : null;
+        listenerQueue = new PacketQueue(QUEUE_CAPACITY, drops);
         collector = new Thread(this::collectUntilClosed, "herd-mice");
         collector.setDaemon(true);
+        notifier = new Thread(this::notifyUntilClosed, "herd-mice-listeners");
+        notifier.setDaemon(true);
     }
 
     /**
-     * Lists the mice and starts collecting their input. Blocks for the listing.
+     * Finds the mice and starts collecting their input, with a queue. Blocks for the listing.
      *
      * @return the open session; empty when no usable mouse was found or capture could not be
      *         set up
-     * @throws IllegalStateException when a session is open already, when {@code Herdpoint}
-     *         was initialised by other code, or when {@code Herdpoint} is not on the class path
+     * @throws IllegalStateException when a session is open already, or on Windows when
+     *         {@code Herdpoint} was initialised by other code or is not on the class path
      * @throws UnsatisfiedLinkError when the native library cannot be loaded
      */
     public static Optional<MouseSession> open() {
+        return open(new Options());
+    }
+
+    /**
+     * Finds the mice and starts collecting their input as the options say. Blocks for the
+     * listing.
+     *
+     * @param options how to open it
+     * @return the open session; empty when no usable mouse was found (and the options do not
+     *         ask to open without one) or capture could not be set up
+     * @throws IllegalStateException when a session is open already, or on Windows when
+     *         {@code Herdpoint} was initialised by other code or is not on the class path
+     * @throws UnsatisfiedLinkError when the native library cannot be loaded
+     */
+    public static Optional<MouseSession> open(Options options) {
+        Objects.requireNonNull(options, "options");
         if (!OPEN.compareAndSet(false, true)) {
             throw new IllegalStateException("a mouse session is open already");
         }
-        boolean started = false;
+        boolean running = false;
         try {
-            MouseSession session = new MouseSession();
+            MouseSession session = new MouseSession(options, platformSource());
             session.collector.start();
-            session.awaitListing();
-            if (session.initResult < 0) {
-                throw new IllegalStateException("Herdpoint is initialised already, outside this session");
-            }
-            if (session.initResult == 0) {
+            session.awaitStart();
+            if (!session.usable) {
                 return Optional.empty();
             }
-            started = true;
+            session.notifier.start();
+            running = true;
             return Optional.of(session);
         } finally {
-            if (!started) {
+            if (!running) {
                 OPEN.set(false);
             }
         }
     }
 
+    private static MouseSource platformSource() {
+        String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
+        return os.startsWith("windows") ? new HerdpointSource() : new NativeMiceSource();
+    }
+
     /**
-     * The mice the session found, in index order; unplugged ones stay listed.
+     * The mice the session has seen, in index order: those found at the start, then those
+     * plugged in later. Unplugged ones stay listed; one plugged in again at the same place
+     * keeps its index.
      *
-     * @return an unmodifiable list, never empty
+     * @return an unmodifiable list
      */
     public List<Mouse> mice() {
         return mice;
     }
 
     /**
+     * Packets of the mouse that were lost: dropped by a full queue of this session (the
+     * packet queue or the listeners'), or by the system before they reached the session, each
+     * loss of the system counted once (it does not tell how many it dropped).
+     *
+     * @param mouse a mouse of this session
+     * @return the count since the session opened
+     */
+    public long droppedPackets(Mouse mouse) {
+        return drops.of(Objects.requireNonNull(mouse, "mouse"));
+    }
+
+    /**
+     * Takes the oldest queued packet without waiting.
+     *
+     * @return the packet; empty when none is queued
+     * @throws IllegalStateException after {@link #close()}, or for a session without queue
+     */
+    public Optional<MousePacket> pollPacket() {
+        return Optional.ofNullable(takeQueued(0));
+    }
+
+    /**
+     * Takes the oldest queued packet, waiting for one at most the given time.
+     *
+     * @param timeout how long to wait at most
+     * @param unit the unit of {@code timeout}
+     * @return the packet; empty when none came in time
+     * @throws InterruptedException when the waiting thread is interrupted
+     * @throws IllegalStateException after {@link #close()}, also when the session is closed
+     *         while waiting, or for a session without queue
+     */
+    public Optional<MousePacket> pollPacket(long timeout, TimeUnit unit) throws InterruptedException {
+        return Optional.ofNullable(waitQueued(Math.max(0, unit.toNanos(timeout))));
+    }
+
+    /**
+     * Takes the oldest queued packet, waiting for one as long as it takes.
+     *
+     * @return the packet
+     * @throws InterruptedException when the waiting thread is interrupted
+     * @throws IllegalStateException after {@link #close()}, also when the session is closed
+     *         while waiting, or for a session without queue
+     */
+    public MousePacket takePacket() throws InterruptedException {
+        return waitQueued(-1);
+    }
+
+    /**
+     * Moves every queued packet into the collection, oldest first, without waiting: the
+     * call a frame loop makes once per frame.
+     *
+     * @param into where the packets go
+     * @return how many were moved
+     * @throws IllegalStateException after {@link #close()}, or for a session without queue
+     */
+    public int drainPackets(Collection<? super MousePacket> into) {
+        Objects.requireNonNull(into, "into");
+        int moved = 0;
+        for (MousePacket packet = takeQueued(0); packet != null; packet = takeQueued(0)) {
+            into.add(packet);
+            moved++;
+        }
+        return moved;
+    }
+
+    /**
      * Takes the oldest queued event without waiting.
      *
      * @return the event; empty when none is queued
-     * @throws IllegalStateException after {@link #close()}
+     * @throws IllegalStateException after {@link #close()}, or for a session without queue
      */
     public Optional<MouseEvent> poll() {
-        checkOpen();
-        return Optional.ofNullable(unlessClosed(queue.poll()));
+        checkQueue();
+        if (!perAxis.tryLock()) {
+            return Optional.empty();
+        }
+        try {
+            return Optional.ofNullable(nextEvent(0));
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            return Optional.empty();
+        } finally {
+            perAxis.unlock();
+        }
     }
 
     /**
@@ -130,11 +297,16 @@ public final class MouseSession implements AutoCloseable {
      * @return the event; empty when none came in time
      * @throws InterruptedException when the waiting thread is interrupted
      * @throws IllegalStateException after {@link #close()}, also when the session is closed
-     *         while waiting
+     *         while waiting, or for a session without queue
      */
     public Optional<MouseEvent> poll(long timeout, TimeUnit unit) throws InterruptedException {
-        checkOpen();
-        return Optional.ofNullable(unlessClosed(queue.poll(timeout, unit)));
+        checkQueue();
+        perAxis.lockInterruptibly();
+        try {
+            return Optional.ofNullable(nextEvent(Math.max(0, unit.toNanos(timeout))));
+        } finally {
+            perAxis.unlock();
+        }
     }
 
     /**
@@ -143,15 +315,21 @@ public final class MouseSession implements AutoCloseable {
      * @return the event
      * @throws InterruptedException when the waiting thread is interrupted
      * @throws IllegalStateException after {@link #close()}, also when the session is closed
-     *         while waiting
+     *         while waiting, or for a session without queue
      */
     public MouseEvent take() throws InterruptedException {
-        checkOpen();
-        return unlessClosed(queue.take());
+        checkQueue();
+        perAxis.lockInterruptibly();
+        try {
+            return nextEvent(-1);
+        } finally {
+            perAxis.unlock();
+        }
     }
 
     /**
-     * Adds a listener, called on the session's thread for every event collected from now on.
+     * Adds a listener, called on the session's listener thread for everything collected from
+     * now on.
      *
      * @param listener the listener
      * @throws IllegalStateException after {@link #close()}
@@ -172,118 +350,198 @@ public final class MouseSession implements AutoCloseable {
     }
 
     /**
-     * Stops collecting and releases the mice; queued events are dropped, and callers waiting
-     * for one get an {@link IllegalStateException}. Returns once the capture has ended, except
-     * when called by a listener: then it ends once the listener returns. Closing again does
-     * nothing. A new session may be opened afterwards.
+     * Stops collecting and releases the mice; queued packets are dropped, and callers waiting
+     * for one get an {@link IllegalStateException}. Returns once the capture has ended and the
+     * listeners' thread has stopped, or {@value #CLOSE_WAIT_MILLIS} ms after the capture has
+     * ended when a listener is still running (it is interrupted; the thread ends when it
+     * returns, and it is called no more). Closing again does nothing. A new session may be
+     * opened once this call has returned.
      */
     @Override
     public void close() {
-        if (closed) {
+        if (!closed.compareAndSet(false, true)) {
             return;
         }
-        closed = true;
-        LockSupport.unpark(collector);
+        source.wake();
+        if (queue != null) {
+            queue.close();
+        }
+        listenerQueue.close();
         if (Thread.currentThread() != collector) {
             Threads.joinUninterruptibly(collector);
         }
-        queue.clear();
-        queue.offer(CLOSED_MARK);
+        notifier.interrupt();
+        if (Thread.currentThread() != notifier) {
+            Threads.joinUninterruptibly(notifier, CLOSE_WAIT_MILLIS);
+        }
     }
 
     private void checkOpen() {
-        if (closed) {
+        if (closed.get()) {
             throw new IllegalStateException("the mouse session is closed");
         }
     }
 
-    /** The event taken from the queue; throws when it is the mark of a closed session. */
-    private MouseEvent unlessClosed(MouseEvent taken) {
-        if (taken == CLOSED_MARK) {
-            // Left for any other waiting caller.
-            queue.offer(CLOSED_MARK);
-            checkOpen();
+    private void checkQueue() {
+        checkOpen();
+        if (queue == null) {
+            throw new IllegalStateException("this mouse session has no queue: it delivers to listeners only");
         }
-        return taken;
     }
 
-    private void awaitListing() {
-        Threads.awaitUninterruptibly(listed);
-        if (initError != null) {
-            throw initError;
+    private MousePacket takeQueued(long timeoutNanos) {
+        try {
+            return waitQueued(timeoutNanos);
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            return null;
         }
-        if (initFailure != null) {
-            throw initFailure;
+    }
+
+    /** The next queued packet, waiting up to timeoutNanos (forever when negative). */
+    private MousePacket waitQueued(long timeoutNanos) throws InterruptedException {
+        checkQueue();
+        MousePacket packet = queue.poll(timeoutNanos, TimeUnit.NANOSECONDS);
+        if (packet == null) {
+            checkOpen();
+        }
+        return packet;
+    }
+
+    /** The next per-axis event, waiting up to timeoutNanos (forever when negative); with perAxis held. */
+    private MouseEvent nextEvent(long timeoutNanos) throws InterruptedException {
+        long deadline = System.nanoTime() + timeoutNanos;
+        while (unfolded.isEmpty()) {
+            long left = timeoutNanos < 0 ? -1 : Math.max(0, deadline - System.nanoTime());
+            MousePacket packet = waitQueued(left);
+            if (packet == null) {
+                return null;
+            }
+            unfolded.addAll(packet.toEvents());
+        }
+        checkOpen();
+        return unfolded.poll();
+    }
+
+    private void awaitStart() {
+        Threads.awaitUninterruptibly(started);
+        Throwable failure = startFailure;
+        if (failure instanceof Error) {
+            throw (Error) failure;
+        }
+        if (failure instanceof RuntimeException) {
+            throw (RuntimeException) failure;
         }
     }
 
     private void collectUntilClosed() {
-        if (!list()) {
+        Sink sink = new Sink();
+        try {
+            boolean capturing = source.start(sink);
+            usable = !mice.isEmpty() || (capturing && options.evenWithoutMice && source.seesNewMice());
+            if (capturing && !usable) {
+                // Stopped before open() returns, so that a new session may start at once.
+                source.stop();
+            }
+        } catch (RuntimeException | Error failure) {
+            startFailure = failure;
+        } finally {
+            started.countDown();
+        }
+        if (!usable) {
             return;
         }
         try {
-            RawMouseEvent raw = new RawMouseEvent();
-            while (!closed) {
-                while (!closed && HerdpointNatives.pollEvent(raw)) {
-                    MouseEvent event = toEvent(raw);
-                    if (event != null) {
-                        deliver(event);
-                    }
-                }
-                LockSupport.parkNanos(this, COLLECT_INTERVAL_NANOS);
+            while (!closed.get()) {
+                source.collect(sink, -1);
             }
         } finally {
-            HerdpointNatives.quit();
+            source.stop();
             OPEN.set(false);
         }
     }
 
-    /** Initialises the capture and names the mice; false when there is nothing to collect. */
-    private boolean list() {
+    private void notifyUntilClosed() {
         try {
-            int count = HerdpointNatives.init();
-            initResult = count;
-            List<Mouse> found = new ArrayList<>();
-            for (int index = 0; index < count; index++) {
-                String name = HerdpointNatives.deviceName(index);
-                found.add(new Mouse(index, name != null ? name : ""));
+            for (MousePacket packet = listenerQueue.poll(-1, TimeUnit.NANOSECONDS); packet != null;
+                    packet = listenerQueue.poll(-1, TimeUnit.NANOSECONDS)) {
+                for (MouseListener listener : listeners) {
+                    tell(listener, packet);
+                }
             }
-            mice = Collections.unmodifiableList(found);
-            return count > 0;
-        } catch (RuntimeException failure) {
-            initFailure = failure;
-            return false;
-        } catch (Error failure) {
-            initError = failure;
-            return false;
-        } finally {
-            listed.countDown();
+        } catch (InterruptedException closing) {
+            // close() ended the wait.
         }
     }
 
-    /** The event as a value; null for a type this version does not know. */
-    private MouseEvent toEvent(RawMouseEvent raw) {
-        MouseEventType[] types = MouseEventType.values();
-        if (raw.type < 0 || raw.type >= types.length) {
-            return null;
+    private void tell(MouseListener listener, MousePacket packet) {
+        if (closed.get()) {
+            return;
         }
-        MouseEventType type = types[raw.type];
-        List<Mouse> known = mice;
-        Mouse mouse = raw.device >= 0 && raw.device < known.size() ? known.get(raw.device)
-                : new Mouse(raw.device, "");
-        return new MouseEvent(type, mouse, raw.item, raw.value, raw.minval, raw.maxval, System.nanoTime());
+        try {
+            if (packet.additionMark()) {
+                listener.mouseAdded(packet.mouse());
+            } else if (packet.unplugged()) {
+                listener.mouseRemoved(packet.mouse(), packet.nanoTime());
+            } else {
+                listener.mousePacket(packet);
+            }
+        } catch (RuntimeException | Error failure) {
+            Threads.reportListenerFailure(failure);
+        }
     }
 
-    private void deliver(MouseEvent event) {
-        while (!queue.offer(event)) {
-            queue.poll();
+    private void deliver(MousePacket packet) {
+        if (queue != null && !packet.additionMark()) {
+            queue.offer(packet);
         }
-        for (MouseListener listener : listeners) {
-            try {
-                listener.mouseEvent(event);
-            } catch (RuntimeException failure) {
-                Threads.reportListenerFailure(failure);
+        if (!listeners.isEmpty()) {
+            listenerQueue.offer(packet);
+        }
+    }
+
+    /** What the source reports, on the collecting thread. */
+    private final class Sink implements MouseSink {
+        @Override
+        public void added(int id, FoundMouse found) {
+            Mouse mouse = Mouse.found(mice.size(), found);
+            Mouse.Identity identity = mouse.identity();
+            Mouse earlier = identity != null ? known.get(identity) : null;
+            if (earlier != null && !live.containsValue(earlier)) {
+                mouse = earlier;
+            } else {
+                List<Mouse> grown = new ArrayList<>(mice);
+                grown.add(mouse);
+                mice = Collections.unmodifiableList(grown);
+                if (identity != null) {
+                    known.put(identity, mouse);
+                }
             }
+            live.put(id, mouse);
+            deliver(MousePacket.additionMark(mouse, System.nanoTime()));
+        }
+
+        @Override
+        public void removed(int id, long nanoTime) {
+            Mouse mouse = live.remove(id);
+            if (mouse != null) {
+                deliver(MousePacket.unplugged(mouse, nanoTime));
+            }
+        }
+
+        @Override
+        public void packet(int id, long nanoTime, int dx, int dy, int wheel, int horizontalWheel, int buttons,
+                int changed, int flags, int absoluteX, int absoluteY) {
+            Mouse mouse = live.get(id);
+            if (mouse == null) {
+                return;
+            }
+            MousePacket packet = MousePacket.of(mouse, nanoTime, dx, dy, wheel, horizontalWheel, buttons, changed,
+                    flags, absoluteX, absoluteY);
+            if (packet.afterLoss()) {
+                drops.count(mouse);
+            }
+            deliver(packet);
         }
     }
 }

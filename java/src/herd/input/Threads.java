@@ -22,6 +22,26 @@ final class Threads {
         }
     }
 
+    /**
+     * Waits until the thread has ended or the time has passed; an interrupt meanwhile is kept
+     * for the caller.
+     */
+    static void joinUninterruptibly(Thread thread, long millis) {
+        long deadline = System.nanoTime() + java.util.concurrent.TimeUnit.MILLISECONDS.toNanos(millis);
+        boolean interrupted = false;
+        for (long left = millis; thread.isAlive() && left > 0;
+                left = java.util.concurrent.TimeUnit.NANOSECONDS.toMillis(deadline - System.nanoTime())) {
+            try {
+                thread.join(left);
+            } catch (InterruptedException e) {
+                interrupted = true;
+            }
+        }
+        if (interrupted) {
+            Thread.currentThread().interrupt();
+        }
+    }
+
     /** Waits until the latch is open; an interrupt meanwhile is kept for the caller. */
     static void awaitUninterruptibly(CountDownLatch latch) {
         boolean interrupted = false;
@@ -41,7 +61,7 @@ final class Threads {
      * Hands a listener's exception to the thread's uncaught-exception handler (by default it
      * prints the trace), so that the thread goes on reading.
      */
-    static void reportListenerFailure(RuntimeException failure) {
+    static void reportListenerFailure(Throwable failure) {
         Thread current = Thread.currentThread();
         current.getUncaughtExceptionHandler().uncaughtException(current, failure);
     }

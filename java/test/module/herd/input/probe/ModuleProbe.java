@@ -16,7 +16,7 @@ import java.util.concurrent.TimeUnit;
  * Run by JarLayoutTest as a named module with herd-input.jar on the module path. With the
  * argument "virtual" it drives a virtual remote and mouse and prints what the API saw; with
  * "bundled" it only opens the remote through the natives that the jar carries; with
- * "without-herdpoint" it opens a mouse session without herdpoint.jar on the class path.
+ * "without-herdpoint" it opens a mouse session with nothing but the module jar and itself.
  */
 public final class ModuleProbe {
     private ModuleProbe() {
@@ -29,10 +29,8 @@ public final class ModuleProbe {
             return;
         }
         if (args[0].equals("without-herdpoint")) {
-            try {
-                MouseSession.open();
-            } catch (IllegalStateException expected) {
-                System.out.println(expected.getMessage());
+            try (MouseSession session = MouseSession.open(new MouseSession.Options().evenWithoutMice()).get()) {
+                System.out.println("mice open with " + session.mice().size() + " mice");
             }
             return;
         }

@@ -1,0 +1,8 @@
+// The kernel's event nodes.
+#include <fcntl.h>
+
+#include "MiceNodes.h"
+
+const char* miceNodeDirectory() { return "/dev/input"; }
+
+int openMiceNode(const char* path) { return ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC); }

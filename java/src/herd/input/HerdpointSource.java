@@ -1,0 +1,111 @@
+package herd.input;
+
+import java.util.concurrent.TimeUnit;
+import java.util.concurrent.locks.LockSupport;
+
+/**
+ * Input through the class {@code Herdpoint}, where {@code herdinput} is not built yet
+ * (Windows): one event at a time, looked for every {@value #LOOK_INTERVAL_MILLIS} ms, the mice
+ * fixed at the start. Each event becomes a packet of its own.
+ */
+final class HerdpointSource implements MouseSource {
+    private static final int LOOK_INTERVAL_MILLIS = 2;
+    private static final int TYPE_ABSOLUTE = 0;
+    private static final int TYPE_RELATIVE = 1;
+    private static final int TYPE_BUTTON = 2;
+    private static final int TYPE_WHEEL = 3;
+    private static final int TYPE_UNPLUGGED = 4;
+
+    private final RawMouseEvent raw = new RawMouseEvent();
+    private volatile Thread collecting;
+    private volatile boolean woken;
+    private int[] held = new int[0];
+
+    @Override
+    public boolean start(MouseSink sink) {
+        collecting = Thread.currentThread();
+        int count = HerdpointNatives.init();
+        if (count < 0) {
+            throw new IllegalStateException("Herdpoint is initialised already, outside this session");
+        }
+        held = new int[Math.max(count, 0)];
+        for (int index = 0; index < count; index++) {
+            FoundMouse found = new FoundMouse();
+            String name = HerdpointNatives.deviceName(index);
+            found.name = name != null ? name : "";
+            sink.added(index, found);
+        }
+        return count > 0;
+    }
+
+    @Override
+    public void collect(MouseSink sink, long timeoutNanos) {
+        long deadline = System.nanoTime() + timeoutNanos;
+        while (!drain(sink) && !woken && timeoutNanos != 0) {
+            long left = deadline - System.nanoTime();
+            if (timeoutNanos > 0 && left <= 0) {
+                break;
+            }
+            long rest = TimeUnit.MILLISECONDS.toNanos(LOOK_INTERVAL_MILLIS);
+            LockSupport.parkNanos(this, timeoutNanos > 0 ? Math.min(rest, left) : rest);
+        }
+        woken = false;
+    }
+
+    /** Hands every queued event to the sink; false when there was none. */
+    private boolean drain(MouseSink sink) {
+        boolean any = false;
+        while (HerdpointNatives.pollEvent(raw)) {
+            any = true;
+            report(sink, System.nanoTime());
+        }
+        return any;
+    }
+
+    private void report(MouseSink sink, long now) {
+        int id = raw.device;
+        if (id < 0 || id >= held.length) {
+            return;
+        }
+        boolean x = raw.item == MouseEvent.AXIS_X;
+        switch (raw.type) {
+            case TYPE_RELATIVE:
+                sink.packet(id, now, x ? raw.value : 0, x ? 0 : raw.value, 0, 0, held[id], 0, 0, 0, 0);
+                break;
+            case TYPE_ABSOLUTE:
+                sink.packet(id, now, 0, 0, 0, 0, held[id], 0,
+                        x ? NativeMice.FLAG_ABSOLUTE_X : NativeMice.FLAG_ABSOLUTE_Y, x ? raw.value : 0, x ? 0 : raw.value);
+                break;
+            case TYPE_BUTTON: {
+                int bit = 1 << raw.item;
+                held[id] = raw.value != 0 ? held[id] | bit : held[id] & ~bit;
+                sink.packet(id, now, 0, 0, 0, 0, held[id], bit, 0, 0, 0);
+                break;
+            }
+            case TYPE_WHEEL:
+                sink.packet(id, now, 0, 0, raw.value > 0 ? 1 : -1, 0, held[id], 0, 0, 0, 0);
+                break;
+            case TYPE_UNPLUGGED:
+                sink.removed(id, now);
+                break;
+            default:
+                break;
+        }
+    }
+
+    @Override
+    public void wake() {
+        woken = true;
+        LockSupport.unpark(collecting);
+    }
+
+    @Override
+    public void stop() {
+        HerdpointNatives.quit();
+    }
+
+    @Override
+    public boolean seesNewMice() {
+        return false;
+    }
+}

@@ -1,0 +1,31 @@
+package herd.input;
+
+/**
+ * Where a {@link MouseSession} gets its input: the library {@code herdinput}, or the class
+ * {@code Herdpoint} where that library is not built yet (Windows). Every method but
+ * {@link #wake()} is called on the session's collecting thread.
+ */
+interface MouseSource {
+    /**
+     * Starts capture and reports the mice present now to the sink.
+     *
+     * @return false when there is nothing to collect from
+     * @throws IllegalStateException when the capture is in use by other code
+     */
+    boolean start(MouseSink sink);
+
+    /**
+     * Hands everything waiting to the sink, waiting up to the time given for the first input,
+     * or until {@link #wake()}.
+     */
+    void collect(MouseSink sink, long timeoutNanos);
+
+    /** Ends a waiting {@link #collect}; any thread. */
+    void wake();
+
+    /** Ends capture. */
+    void stop();
+
+    /** Whether mice that appear after {@link #start} are reported. */
+    boolean seesNewMice();
+}
