@@ -107,7 +107,7 @@ bool HandsetDevice::sendLedReport() {
 // After a timeout, or while the link is closed, inReport still holds the previous report,
 // which is dispatched again.
 bool HandsetDevice::pollReport() {
-  inReportFresh = link.read(inReport, reportSize, reportTimeoutMs);
+  inReportFresh = link.read(inReport, reportSize, reportTimeoutMs) != 0;
   if (inReportFresh) inReportEverRead = true;
   for (const InputHandler& handler : inputHandlers) {
     if (handler.reportId == inReport[0]) return (this->*handler.handle)();

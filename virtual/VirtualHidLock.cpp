@@ -2,7 +2,7 @@
 // world lock around the simulator's own. The libraries are linked with --wrap for each name
 // (see CMakeLists.txt), so their calls of X arrive here as __wrap_X. GetLastError needs no
 // lock: the simulator keeps the last error per thread.
-#include "HidPlatform.h"
+#include "SimWin32Api.h"
 #include "VirtualWorld.h"
 
 #define VIRTUAL_LOCKED(result, name, parameters, arguments)   \

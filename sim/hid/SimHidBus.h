@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "HidPlatform.h"
+#include "SimWin32Api.h"
 #include "SimWiimote.h"
 
 enum class SimCall {

@@ -1,9 +1,9 @@
-// Our own declarations of the HID, SetupAPI and kernel32 operations the HID link uses,
-// for builds without the Windows headers. The records follow the 32-bit Windows layout,
-// so the size fields the link sets are the ones the 32-bit platform expects (28 and 5).
-// A platform file (platform/none, or the simulator) provides the functions.
-#ifndef HANDSET_PLATFORM_POSIX_HIDPLATFORMAPI_H
-#define HANDSET_PLATFORM_POSIX_HIDPLATFORMAPI_H
+// Our own declarations of the HID, SetupAPI and kernel32 operations that the Windows HID
+// device layer uses, for building it on other systems over the simulated HID bus. The records
+// follow the 32-bit Windows layout, so the size fields the layer sets are the ones the 32-bit
+// platform expects (28 and 5). SimHidPlatform.cpp provides the functions.
+#ifndef SIM_HID_SIMWIN32API_H
+#define SIM_HID_SIMWIN32API_H
 
 #include <cstdint>
 

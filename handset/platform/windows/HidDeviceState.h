@@ -1,0 +1,19 @@
+// One open HID device on Windows: the device handle, the manual-reset event that signals the
+// completion of its transfers, and the one overlapped record every read and write uses.
+#ifndef HANDSET_PLATFORM_WINDOWS_HIDDEVICESTATE_H
+#define HANDSET_PLATFORM_WINDOWS_HIDDEVICESTATE_H
+
+#include "HidPlatform.h"
+
+struct HidDevice {
+  HidDevice() : deviceHandle(nullptr), completionEvent(nullptr), opened(false) {}
+  HidDevice(const HidDevice&) = delete;
+  HidDevice& operator=(const HidDevice&) = delete;
+
+  HANDLE deviceHandle;
+  HANDLE completionEvent;
+  OVERLAPPED overlapped;  // first set when an interface is opened
+  bool opened;
+};
+
+#endif
