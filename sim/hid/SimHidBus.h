@@ -110,6 +110,15 @@ class SimHidBus {
   // length); an empty entry lets that read time out.
   void scriptInput(const SimBytes& report) { script_.push_back(report); }
   std::size_t scriptedInputLeft() const { return script_.size(); }
+  // A queue of input reports per open remote, as the kernels keep one per handle: every report
+  // the remote sends from now on waits there until read. When it holds capacity reports,
+  // dropOldest makes room by dropping the oldest (Windows' HID class, 32 by default);
+  // otherwise the arriving one is dropped (hidraw, 64). Capacity 0: no queue (the default),
+  // each read takes what the remote sends at that moment.
+  void queueInput(std::size_t capacity, bool dropOldest);
+  // The next cancelled read completes with the report that comes next instead, as a read
+  // does whose report arrives while its cancellation is on its way.
+  void completeNextCancelledRead() { completeNextCancelledRead_ = true; }
 
   // Records.
   const std::vector<SimBytes>& sentReports() const { return sentReports_; }
@@ -164,6 +173,8 @@ class SimHidBus {
     std::string path;
     bool present;
     std::unique_ptr<SimWiimote> remote;
+    std::deque<WiiReport> queued;
+    std::uint64_t queuedUpToMs = 0;
   };
 
   enum class Kind { Device, Event, List };
@@ -208,6 +219,8 @@ class SimHidBus {
   void cancelPending(Resource& device);
   void finishCancel(PendingIo& io);
   bool inputDue(const Interface& device, std::uint64_t& dueMs) const;
+  void fillQueue(Interface& device);
+  void fillQueues();
   int openDeviceCount() const;
 
   std::deque<Interface> interfaces_;
@@ -228,6 +241,9 @@ class SimHidBus {
   bool writesAtOnce_ = false;
   bool shortenNextWrite_ = false;
   bool failNextWriteCompletion_ = false;
+  std::size_t queueCapacity_ = 0;
+  bool queueDropsOldest_ = false;
+  bool completeNextCancelledRead_ = false;
   bool overrideDetailSize_ = false;
   DWORD detailSizeOverride_ = 0;
 

@@ -231,6 +231,7 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
   if (failing(SimCall::ReadFile)) return failWith(ERROR_GEN_FAILURE);
   if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
   device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
+  fillQueue(*device->device);
   std::uint64_t due = 0;
   if (!inputHeld_ && inputDue(*device->device, due) && due <= nowMs_) {
     completeRead(*device);
@@ -247,6 +248,10 @@ bool SimHidBus::inputDue(const Interface& device, std::uint64_t& dueMs) const {
     dueMs = nowMs_;
     return !script_.front().empty();
   }
+  if (!device.queued.empty()) {
+    dueMs = nowMs_;
+    return true;
+  }
   return device.remote->nextInputTime(nowMs_, dueMs);
 }
 
@@ -258,7 +263,14 @@ void SimHidBus::completeRead(Resource& device) {
     std::memcpy(device.read.readBuffer, report.data(), count);
     script_.pop_front();
   } else {
-    WiiReport report = device.device->remote->takeInputReport(nowMs_);
+    fillQueue(*device.device);
+    WiiReport report;
+    if (device.device->queued.empty()) {
+      report = device.device->remote->takeInputReport(nowMs_);
+    } else {
+      report = device.device->queued.front();
+      device.device->queued.pop_front();
+    }
     count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
     std::memcpy(device.read.readBuffer, report.data(), count);
   }
@@ -290,6 +302,7 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
     return WAIT_FAILED;
   }
   if (event->signalled) return WAIT_OBJECT_0;
+  fillQueues();
   for (auto& entry : resources_) {
     Resource& device = entry.second;
     if (device.kind != Kind::Device) continue;
@@ -348,6 +361,13 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
 }
 
 void SimHidBus::cancelPending(Resource& device) {
+  std::uint64_t due = 0;
+  if (device.read.active && !device.read.cancelling && completeNextCancelledRead_ && device.device->present &&
+      inputDue(*device.device, due)) {
+    completeNextCancelledRead_ = false;
+    if (due > nowMs_) nowMs_ = due;
+    completeRead(device);
+  }
   if (device.read.active && !device.read.cancelling) {
     ++cancelledReads_;
     finishCancel(device.read);

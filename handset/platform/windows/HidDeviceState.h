@@ -6,7 +6,7 @@
 #include "HidPlatform.h"
 
 struct HidDevice {
-  HidDevice() : deviceHandle(nullptr), completionEvent(nullptr), opened(false) {}
+  HidDevice() : deviceHandle(nullptr), completionEvent(nullptr), opened(false), recordBusy(false) {}
   HidDevice(const HidDevice&) = delete;
   HidDevice& operator=(const HidDevice&) = delete;
 
@@ -14,6 +14,8 @@ struct HidDevice {
   HANDLE completionEvent;
   OVERLAPPED overlapped;  // first set when an interface is opened
   bool opened;
+  // A transfer the platform refused to cancel still holds the overlapped record.
+  bool recordBusy;
 };
 
 #endif

@@ -6,6 +6,8 @@
 //   once is neither waited for nor cancelled;
 // - a transfer that does not finish within its bound is cancelled, and its cancellation is
 //   waited for, so that it cannot be taken for the completion of the next one;
+// - a transfer the platform refused to cancel keeps the record until it completes; the
+//   transfers asked for meanwhile fail at once instead of starting on a record in use;
 // - at most one probed device is open at any time while the layer searches.
 // A read waits at most its time-out; another thread's hidClose does not end it sooner.
 #include "HidDevice.h"
@@ -30,6 +32,7 @@ void openDevicePath(HidDevice& device, const char* devicePath) {
   device.overlapped.Offset = 0;
   device.overlapped.OffsetHigh = 0;
   device.overlapped.hEvent = device.completionEvent;
+  device.recordBusy = false;
 }
 
 void releaseInterface(HidDevice& device) {
@@ -110,25 +113,37 @@ std::int32_t finishedCount(HidDevice& device) {
 }
 
 // A transfer in flight that completes within timeoutMs gives its count (-1 in error); one
-// that does not is cancelled and gives cancelledResult.
-std::int32_t awaitInFlight(HidDevice& device, DWORD timeoutMs, std::int32_t cancelledResult) {
+// that does not is cancelled. A read that completed while its cancellation was on its way
+// (a report arriving at the last moment) gives its report like any other; a cancelled one
+// gives nothing. A cancelled write has failed, whatever became of it.
+std::int32_t awaitInFlight(HidDevice& device, DWORD timeoutMs, bool reading) {
   if (WaitForSingleObject(device.completionEvent, timeoutMs) == WAIT_OBJECT_0) return finishedCount(device);
   cancelInFlight(device);
-  return cancelledResult;
+  if (!reading) return -1;
+  std::int32_t late = HasOverlappedIoCompleted(&device.overlapped) ? finishedCount(device) : -1;
+  return late > 0 ? late : hidReadNothing;
 }
 
 // Whether a transfer is in flight is told by its start call alone: after a start that failed
 // at once the record's status word means nothing, and nothing is to be waited for or
 // cancelled. The event is left non-signalled on every path.
-std::int32_t finishTransfer(HidDevice& device, bool completedAtOnce, DWORD timeoutMs, std::int32_t cancelledResult) {
+std::int32_t finishTransfer(HidDevice& device, bool completedAtOnce, DWORD timeoutMs, bool reading) {
   std::int32_t result = -1;
   if (completedAtOnce) {
     result = finishedCount(device);
   } else if (GetLastError() == ERROR_IO_PENDING) {
-    result = awaitInFlight(device, timeoutMs, cancelledResult);
+    result = awaitInFlight(device, timeoutMs, reading);
+    device.recordBusy = !HasOverlappedIoCompleted(&device.overlapped);
   }
   ResetEvent(device.completionEvent);
   return result;
+}
+
+// Whether a new transfer may use the record: not while one the platform would not cancel is
+// still unfinished.
+bool recordFree(HidDevice& device) {
+  if (device.recordBusy && HasOverlappedIoCompleted(&device.overlapped)) device.recordBusy = false;
+  return !device.recordBusy;
 }
 
 }  // namespace
@@ -190,16 +205,17 @@ bool hidOpenPath(HidDevice& device, const char* path) {
 // (the payload, the padded report): a write that completes without error counts as done
 // whatever count it reports.
 bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length) {
-  if (!device.opened) return false;
+  if (!device.opened || !recordFree(device)) return false;
   // The count is not wanted: with an overlapped record the documentation advises none.
   bool completedAtOnce = WriteFile(device.deviceHandle, report, length, nullptr, &device.overlapped) != FALSE;
-  return finishTransfer(device, completedAtOnce, pendingWriteWaitMs, -1) >= 0;
+  return finishTransfer(device, completedAtOnce, pendingWriteWaitMs, false) >= 0;
 }
 
 std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs) {
   if (!device.opened) return hidReadFailed;
+  if (!recordFree(device)) return hidReadNothing;
   bool completedAtOnce = ReadFile(device.deviceHandle, buffer, capacity, nullptr, &device.overlapped) != FALSE;
-  std::int32_t result = finishTransfer(device, completedAtOnce, timeoutMs, hidReadNothing);
+  std::int32_t result = finishTransfer(device, completedAtOnce, timeoutMs, true);
   return result < 0 ? hidReadFailed : result;
 }
 
