@@ -272,8 +272,12 @@ TEST_F(HandsetOnHidraw, SlowCallersGetValuesFromTheNewestReport) {
       float x = handset.x();
       if (std::isnan(x)) continue;
       int number = static_cast<int>(std::lround(x * 26.0f + 128.0f)) & 0xFF;
-      behind.push_back((newest.load() - number) & 0xFF);
-      ageMs.push_back(static_cast<double>(nowUs() - sentAtUs[number].load()) / 1000.0);
+      int reportsBehind = (newest.load() - number) & 0xFF;
+      // The observer notes a report just after the kernel has it: one read before that note
+      // is of the newest report, sent a moment ago.
+      bool notedYet = reportsBehind < 128;
+      behind.push_back(notedYet ? reportsBehind : 0);
+      ageMs.push_back(notedYet ? static_cast<double>(nowUs() - sentAtUs[number].load()) / 1000.0 : 0.0);
     }
     ASSERT_GT(behind.size(), 10u);
     // The first frames still see the set-up; judge the steady state, from the second second on.
