@@ -81,7 +81,9 @@ void HandsetDevice::beginOutReport(std::uint8_t reportId) {
   outReport[1] = rumble ? WiiFlagRumble : 0;
 }
 
-bool HandsetDevice::sendOutReport() { return link.write(outReport, reportSize); }
+// Each report at its own length: a remote on most stacks takes only that, and ignores a
+// padded one (the device layer pads where a stack refuses short writes).
+bool HandsetDevice::sendOutReport() { return link.write(outReport, wiiOutputLength(outReport[0]), reportSize); }
 
 bool HandsetDevice::setReportingMode(std::uint32_t mode) {
   reportingMode = mode;

@@ -46,8 +46,10 @@ bool hidOpenPath(HidDevice& device, const char* path);
 // of 0 takes a report that is already waiting and does not wait for one.
 std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs);
 
-// Writes one output report (report ID first); true when the device took all of it.
-bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length);
+// Writes one output report (report ID first) of length bytes; true when the device took all
+// of it. report holds paddedLength bytes, zero after length: the report padded to the
+// device's output report length, for the stacks that take only that (see the Windows file).
+bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t paddedLength);
 
 // Releases the device; true when every platform handle was released. The device counts as
 // closed afterwards in every case. On the platforms whose file says so, another thread may

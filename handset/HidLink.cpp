@@ -17,7 +17,11 @@ bool HidLink::open(const std::uint16_t* productIds, std::uint32_t productCount, 
   return hidOpenMatch(device, HidMatch{vendorId, productIds, productCount}, index);
 }
 
-bool HidLink::write(const std::uint8_t* buffer, std::uint32_t length) { return hidWrite(device, buffer, length); }
+bool HidLink::write(const std::uint8_t* buffer, std::uint32_t length) { return write(buffer, length, length); }
+
+bool HidLink::write(const std::uint8_t* buffer, std::uint32_t length, std::uint32_t paddedLength) {
+  return hidWrite(device, buffer, length, paddedLength);
+}
 
 std::uint32_t HidLink::read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs) {
   std::int32_t got = hidRead(device, buffer, length, timeoutMs);

@@ -21,6 +21,8 @@ class HidLink {
             std::int32_t index);
   bool open(std::uint16_t productId, std::uint16_t vendorId, std::int32_t index);
   bool write(const std::uint8_t* buffer, std::uint32_t length);
+  // buffer holds paddedLength bytes, zero after length (see hidWrite).
+  bool write(const std::uint8_t* buffer, std::uint32_t length, std::uint32_t paddedLength);
   // The byte count of the one report read; 0 when none came within timeoutMs, when the
   // device failed, or when the link is not open.
   std::uint32_t read(std::uint8_t* buffer, std::uint32_t length, std::uint32_t timeoutMs);

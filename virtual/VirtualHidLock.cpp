@@ -13,6 +13,7 @@
 
 VIRTUAL_LOCKED(void, HidD_GetHidGuid, (GUID * guid), (guid))
 VIRTUAL_LOCKED(BOOLEAN, HidD_GetAttributes, (HANDLE device, HIDD_ATTRIBUTES* attributes), (device, attributes))
+VIRTUAL_LOCKED(BOOLEAN, HidD_SetOutputReport, (HANDLE device, void* report, ULONG length), (device, report, length))
 VIRTUAL_LOCKED(HDEVINFO, SetupDiGetClassDevsA, (const GUID* guid, LPCSTR enumerator, HWND parent, DWORD flags),
                (guid, enumerator, parent, flags))
 VIRTUAL_LOCKED(BOOL, SetupDiEnumDeviceInterfaces,

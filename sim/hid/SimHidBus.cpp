@@ -9,6 +9,7 @@ const char* simCallName(SimCall call) {
       "SetupDiGetDeviceInterfaceDetailA", "SetupDiDestroyDeviceInfoList", "CreateFileA", "CreateEventA",
       "WriteFile",           "ReadFile",           "WaitForSingleObject",  "CancelIo",
       "ResetEvent",          "CloseHandle",        "HeapAlloc",            "HeapFree",
+      "HidD_SetOutputReport",
   };
   return names[static_cast<int>(call)];
 }

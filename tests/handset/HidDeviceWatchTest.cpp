@@ -56,7 +56,7 @@ TEST_F(HidListingTest, SeveralDevicesOpenAtOnce) {
   ASSERT_TRUE(hidOpenMatch(first, wiimotes, 0));
   ASSERT_TRUE(hidOpenMatch(second, wiimotes, 1));
   const std::uint8_t led[2] = {0x11, 0x10};
-  EXPECT_TRUE(hidWrite(first, led, 2));
+  EXPECT_TRUE(hidWrite(first, led, 2, 2));
   EXPECT_TRUE(bus.remote(0).leds() == 1 && bus.remote(1).leds() == 0);
   EXPECT_TRUE(hidClose(first));
   EXPECT_TRUE(hidClose(second));

@@ -180,7 +180,7 @@ std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capa
 }
 
 // Counts only when the kernel takes the report whole.
-bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length) {
+bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t) {
   if (!device.opened.load() || device.closing.load() || length == 0) return false;
   std::uint32_t sending = wireLength(device, report, length);
   ssize_t sent;

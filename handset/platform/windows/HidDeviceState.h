@@ -6,7 +6,8 @@
 #include "HidPlatform.h"
 
 struct HidDevice {
-  HidDevice() : deviceHandle(nullptr), completionEvent(nullptr), opened(false), recordBusy(false) {}
+  HidDevice()
+      : deviceHandle(nullptr), completionEvent(nullptr), opened(false), recordBusy(false), writeForm(WriteOwnLength) {}
   HidDevice(const HidDevice&) = delete;
   HidDevice& operator=(const HidDevice&) = delete;
 
@@ -16,6 +17,10 @@ struct HidDevice {
   bool opened;
   // A transfer the platform refused to cancel still holds the overlapped record.
   bool recordBusy;
+  // How output reports reach this device: WriteFile at their own length, or, on stacks that
+  // refuse that, HidD_SetOutputReport or WriteFile of the padded report; kept once one worked.
+  enum WriteForm : std::uint8_t { WriteOwnLength, WriteSetOutputReport, WritePadded };
+  WriteForm writeForm;
 };
 
 #endif

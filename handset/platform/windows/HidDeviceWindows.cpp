@@ -8,6 +8,9 @@
 //   waited for, so that it cannot be taken for the completion of the next one;
 // - a transfer the platform refused to cancel keeps the record until it completes; the
 //   transfers asked for meanwhile fail at once instead of starting on a record in use;
+// - an output report is written at its own length; a stack that refuses a write shorter than
+//   the output report length (ERROR_INVALID_USER_BUFFER, Windows 7's) gets the padded report
+//   through HidD_SetOutputReport, then through WriteFile, and the form that worked is kept;
 // - at most one probed device is open at any time while the layer searches.
 // A read waits at most its time-out; another thread's hidClose does not end it sooner.
 #include "HidDevice.h"
@@ -33,6 +36,7 @@ void openDevicePath(HidDevice& device, const char* devicePath) {
   device.overlapped.OffsetHigh = 0;
   device.overlapped.hEvent = device.completionEvent;
   device.recordBusy = false;
+  device.writeForm = HidDevice::WriteOwnLength;
 }
 
 void releaseInterface(HidDevice& device) {
@@ -201,14 +205,47 @@ bool hidOpenPath(HidDevice& device, const char* path) {
   return true;
 }
 
+namespace {
+
 // HID writes are whole reports or nothing, and stacks report different byte counts for them
 // (the payload, the padded report): a write that completes without error counts as done
-// whatever count it reports.
-bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length) {
-  if (!device.opened || !recordFree(device)) return false;
+// whatever count it reports. refusedLength tells a start refused for its length.
+bool writeReport(HidDevice& device, const std::uint8_t* report, std::uint32_t length, bool& refusedLength) {
   // The count is not wanted: with an overlapped record the documentation advises none.
   bool completedAtOnce = WriteFile(device.deviceHandle, report, length, nullptr, &device.overlapped) != FALSE;
+  refusedLength = !completedAtOnce && GetLastError() == ERROR_INVALID_USER_BUFFER;
   return finishTransfer(device, completedAtOnce, pendingWriteWaitMs, false) >= 0;
+}
+
+bool setOutputReport(HidDevice& device, const std::uint8_t* report, std::uint32_t paddedLength) {
+  return HidD_SetOutputReport(device.deviceHandle, const_cast<std::uint8_t*>(report), paddedLength) != FALSE;
+}
+
+// After a write refused for its length: the padded report through the class driver's own
+// request, then as a padded write.
+bool writeOtherwise(HidDevice& device, const std::uint8_t* report, std::uint32_t paddedLength) {
+  if (setOutputReport(device, report, paddedLength)) {
+    device.writeForm = HidDevice::WriteSetOutputReport;
+    return true;
+  }
+  bool refused = false;
+  if (!writeReport(device, report, paddedLength, refused)) return false;
+  device.writeForm = HidDevice::WritePadded;
+  return true;
+}
+
+}  // namespace
+
+bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t paddedLength) {
+  if (!device.opened || !recordFree(device)) return false;
+  bool refusedLength = false;
+  switch (device.writeForm) {
+    case HidDevice::WriteSetOutputReport: return setOutputReport(device, report, paddedLength);
+    case HidDevice::WritePadded: return writeReport(device, report, paddedLength, refusedLength);
+    case HidDevice::WriteOwnLength: break;
+  }
+  if (writeReport(device, report, length, refusedLength)) return true;
+  return refusedLength && paddedLength > length && writeOtherwise(device, report, paddedLength);
 }
 
 std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs) {

@@ -53,7 +53,7 @@ TEST_F(HandsetOnHidrawDevice, TwoOpenAtOnceEachReadsItsOwnReportsWithTheirLength
   ASSERT_TRUE(hidOpenMatch(b, wiimotes, 1));
   first.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
   const std::uint8_t status[2] = {0x15, 0x00};
-  ASSERT_TRUE(hidWrite(a, status, 2));
+  ASSERT_TRUE(hidWrite(a, status, 2, 2));
   std::uint8_t report[22] = {};
   std::int32_t got = 0;
   for (int i = 0; i < 50 && report[0] != 0x20; ++i) got = hidRead(a, report, sizeof(report), 100);
