@@ -55,16 +55,18 @@ void checkDevice(const HandsetDevice& device, SimHidBus& bus) {
   for (const bool& pressed : device.buttons) FUZZ_CHECK(isFlag(pressed));
 
   const std::uint8_t* last = device.inReport;
-  if (carriesButtons(last[0])) {
+  // A report shorter than its ID's length is not decoded; the values are an earlier report's.
+  bool decoded = device.inReportLength >= wiiInputLength(last[0]);
+  if (decoded && carriesButtons(last[0])) {
     FUZZ_CHECK(device.buttons[ButtonLeft] == ((last[1] & 0x01) != 0));
     FUZZ_CHECK(device.buttons[ButtonPlus] == ((last[1] & 0x10) != 0));
     FUZZ_CHECK(device.buttons[ButtonTwo] == ((last[2] & 0x01) != 0));
     FUZZ_CHECK(device.buttons[ButtonHome] == ((last[2] & 0x80) != 0));
   }
-  if (carriesAccel(last[0])) {
+  if (decoded && carriesAccel(last[0])) {
     FUZZ_CHECK(device.accelRaw.x == last[3] && device.accelRaw.y == last[4] && device.accelRaw.z == last[5]);
   }
-  if (carriesDots(last[0])) {
+  if (decoded && carriesDots(last[0])) {
     checkDot(device.irDots.x1, device.irDots.y1, device.irDots.size1, device.irDots.found1, last + 6);
     checkDot(device.irDots.x2, device.irDots.y2, device.irDots.size2, device.irDots.found2, last + 9);
   }

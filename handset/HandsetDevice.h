@@ -8,14 +8,19 @@
 #include <cstdint>
 
 #include "HidLink.h"
+#include "WiimoteProtocol.h"
 
 constexpr std::uint16_t wiimoteVendorId = 0x057E;
 // The original remote and the Wii Remote Plus (built-in motion sensor), which speaks the
 // same report protocol; both count as matches, in listing order.
 constexpr std::uint16_t wiimoteProductIds[] = {0x0306, 0x0330};
 constexpr std::uint32_t wiimoteProductIdCount = sizeof(wiimoteProductIds) / sizeof(wiimoteProductIds[0]);
-constexpr std::uint32_t reportSize = 22;
+constexpr std::uint32_t reportSize = WiiReportMaxLength;
 constexpr std::uint32_t reportTimeoutMs = 50;
+// After its one report, a poll takes at most this many more that are already waiting: more
+// than either kernel queues for a handle (hidraw 64, Windows 32 by default), few enough
+// that a remote flooding faster than it can be read cannot hold the call.
+constexpr int backlogReadLimit = 64;
 // A memory read gives up after this many polls without its answer (64 x 50 ms at most
 // when the remote stays silent).
 constexpr int memReadPollLimit = 64;
@@ -78,6 +83,7 @@ class HandsetDevice {
 
   // Input.
   bool pollReport();
+  bool accelReceived() const;
   void decodeButtons(const std::uint8_t* bytes);
   void decodeAccel(const std::uint8_t* bytes);
   void decodeIr(const std::uint8_t* bytes);
@@ -122,14 +128,23 @@ class HandsetDevice {
   // Some read has filled inReport since the object was created (like inReport, kept
   // across reset and reconnection).
   bool inReportEverRead;
+  // Bytes the latest fresh read put into inReport (the rest of it is zero-filled).
+  std::uint32_t inReportLength;
+  // A report carrying acceleration has been read since reset: before it, the axes have no
+  // value of this connection.
+  bool accelSinceReset;
 
  private:
+  // A report shorter than leastLength for its ID is not decoded, as in the kernel's hid-wiimote.
   struct InputHandler {
     std::uint8_t reportId;
+    std::uint32_t leastLength;
     bool (HandsetDevice::*handle)();
   };
   static const InputHandler inputHandlers[];
 
+  bool readInReport(std::uint32_t timeoutMs);
+  bool dispatchInReport();
   bool onStatus();
   bool onReadData();
   bool onAcknowledge();

@@ -3,6 +3,8 @@
 // Java class in the export names). The JNI environment and the class are never used.
 #include <jni.h>
 
+#include <limits>
+
 #include "HandsetDevice.h"
 
 #ifndef HANDSET_INDEX
@@ -22,6 +24,8 @@ constexpr std::int32_t handsetIndex = HANDSET_INDEX;
 
 HandsetDevice device;
 
+jfloat noValue() { return std::numeric_limits<jfloat>::quiet_NaN(); }
+
 jboolean toJava(bool value) { return value ? JNI_TRUE : JNI_FALSE; }
 
 jboolean start() { return toJava(device.connect(handsetIndex) && device.startReporting()); }
@@ -30,9 +34,12 @@ jboolean button(Button which) { return toJava(device.buttons[which]); }
 
 enum Axis { AxisX, AxisY, AxisZ };
 
+// Until a report with acceleration has come since init, the axes have no value (NaN, as
+// before any init), not the calibration applied to bytes no report carried.
 jfloat polledAccel(Axis axis) {
   float values[3] = {0.0f, 0.0f, 0.0f};
   device.pollReport();
+  if (!device.accelReceived()) return noValue();
   device.calibratedAccel(values[AxisX], values[AxisY], values[AxisZ]);
   return values[axis];
 }

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::uint8_t cameraOnBit = 0x04;
-
 struct CameraWrite {
   std::uint32_t location;
   std::uint8_t size;
@@ -14,10 +12,10 @@ struct CameraWrite {
 
 // Enable, sensitivity block, its second half, and the three-byte dot format.
 constexpr CameraWrite cameraSetup[] = {
-    {0x04B00030, 1, {0x08}},
-    {0x04B00000, 9, {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64}},
-    {0x04B0001A, 2, {0x63, 0x03}},
-    {0x04B00033, 1, {0x03}},
+    {WiiLocationCameraEnable, 1, {0x08}},
+    {WiiLocationCameraSensitivity, 9, {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64}},
+    {WiiLocationCameraSensitivity2, 2, {0x63, 0x03}},
+    {WiiLocationCameraMode, 1, {0x03}},
 };
 
 bool dotPosition(bool irActive, bool found, std::uint16_t dotX, std::uint16_t dotY, float& x, float& y) {
@@ -31,7 +29,7 @@ bool dotPosition(bool irActive, bool found, std::uint16_t dotX, std::uint16_t do
 
 bool HandsetDevice::sendIrEnable(std::uint8_t reportId, bool on) {
   beginOutReport(reportId);
-  if (on) outReport[1] |= cameraOnBit;
+  if (on) outReport[1] |= WiiFlagEnable;
   return sendOutReport();
 }
 
@@ -39,7 +37,7 @@ bool HandsetDevice::sendIrEnable(std::uint8_t reportId, bool on) {
 // write; the acknowledgements are not awaited.
 bool HandsetDevice::enableIr() {
   disableIr();
-  bool ok = sendIrEnable(0x13, true) && sendIrEnable(0x1A, true);
+  bool ok = sendIrEnable(WiiOutCameraClock, true) && sendIrEnable(WiiOutCameraPower, true);
   for (const CameraWrite& step : cameraSetup) {
     if (!ok) break;
     ok = writeMemory(step.location, step.size, step.data);
@@ -50,8 +48,8 @@ bool HandsetDevice::enableIr() {
 
 bool HandsetDevice::disableIr() {
   if (!irActive) return false;
-  bool result = sendIrEnable(0x13, false);
-  if (result) result = sendIrEnable(0x1A, false);
+  bool result = sendIrEnable(WiiOutCameraClock, false);
+  if (result) result = sendIrEnable(WiiOutCameraPower, false);
   irActive = false;
   return result;
 }

@@ -2,7 +2,10 @@
 #include "HandsetDevice.h"
 
 // No I/O here: the object is built while the library loads.
-HandsetDevice::HandsetDevice() : outReport(), inReport(), inReportFresh(false), inReportEverRead(false) { reset(); }
+HandsetDevice::HandsetDevice()
+    : outReport(), inReport(), inReportFresh(false), inReportEverRead(false), inReportLength(0), accelSinceReset(false) {
+  reset();
+}
 
 // Runs when the library unloads: a remote that is still reporting is set back to
 // buttons-only reporting with the camera off; the link member then closes itself.
@@ -12,6 +15,7 @@ void HandsetDevice::reset() {
   reportingMode = 0;
   for (bool& pressed : buttons) pressed = false;
   accelRaw = AccelRaw{};
+  accelSinceReset = false;
   rumble = false;
   memReadState = MemReadIdle;
   memReadDest = nullptr;

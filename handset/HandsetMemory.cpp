@@ -4,10 +4,7 @@
 
 namespace {
 
-constexpr std::uint32_t calibrationLocation = 0x00000016;
 constexpr std::uint16_t calibrationSize = 7;
-constexpr std::uint32_t extensionInitLocation = 0x04A40040;
-constexpr std::uint32_t extensionProbeLocation = 0x04A40020;
 constexpr std::uint16_t extensionProbeSize = 16;
 constexpr std::uint8_t maxWriteSize = 16;
 
@@ -29,7 +26,7 @@ void HandsetDevice::putLocation(std::uint32_t location) {
 
 bool HandsetDevice::requestMemoryRead(std::uint32_t location, std::uint16_t size, std::uint8_t* dest) {
   if (memReadState == MemReadPending) return false;
-  beginOutReport(0x17);
+  beginOutReport(WiiOutReadMemory);
   putLocation(location);
   outReport[5] = static_cast<std::uint8_t>(size >> 8);
   outReport[6] = static_cast<std::uint8_t>(size);
@@ -81,7 +78,7 @@ void HandsetDevice::abandonMemoryRead() {
 
 bool HandsetDevice::readCalibration() {
   std::uint8_t bytes[calibrationSize];
-  if (!readMemory(calibrationLocation, calibrationSize, bytes)) return false;
+  if (!readMemory(WiiLocationCalibration, calibrationSize, bytes)) return false;
   accelCalibration.zeroX = bytes[0];
   accelCalibration.zeroY = bytes[1];
   accelCalibration.zeroZ = bytes[2];
@@ -99,7 +96,7 @@ void HandsetDevice::calibratedAccel(float& x, float& y, float& z) const {
 
 bool HandsetDevice::writeMemory(std::uint32_t location, std::uint8_t size, const std::uint8_t* data) {
   if (size > maxWriteSize) return false;
-  beginOutReport(0x16);
+  beginOutReport(WiiOutWriteMemory);
   putLocation(location);
   outReport[5] = size;
   for (std::uint8_t i = 0; i < size; ++i) outReport[6 + i] = data[i];
@@ -109,7 +106,7 @@ bool HandsetDevice::writeMemory(std::uint32_t location, std::uint8_t size, const
 bool HandsetDevice::probeExtension() {
   const std::uint8_t initByte = 0x00;
   std::uint8_t answer[extensionProbeSize];
-  extensionActive = writeMemory(extensionInitLocation, 1, &initByte) &&
-                    readMemory(extensionProbeLocation, extensionProbeSize, answer);
+  extensionActive = writeMemory(WiiLocationExtensionInit, 1, &initByte) &&
+                    readMemory(WiiLocationExtensionProbe, extensionProbeSize, answer);
   return extensionActive;
 }

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr std::uint8_t rumbleBit = 0x01;
-constexpr std::uint8_t continuousBit = 0x04;
-
 struct ReportingModeRow {
   std::uint8_t reportId;
   bool continuous;
@@ -15,11 +12,11 @@ struct ReportingModeRow {
 
 // Indexed by reportingMode.
 constexpr ReportingModeRow reportingModes[] = {
-    {0x30, false, false},  // buttons
-    {0x31, true, false},   // buttons, acceleration
-    {0x35, true, true},    // buttons, acceleration, extension
-    {0x33, true, false},   // buttons, acceleration, infrared
-    {0x37, true, true},    // buttons, acceleration, infrared, extension
+    {WiiInButtons, false, false},
+    {WiiInButtonsAccel, true, false},
+    {WiiInButtonsAccelExtension, true, true},
+    {WiiInButtonsAccelIr, true, false},
+    {WiiInButtonsAccelIrExtension, true, true},
 };
 constexpr std::uint32_t reportingModeCount = sizeof(reportingModes) / sizeof(reportingModes[0]);
 
@@ -29,14 +26,14 @@ constexpr std::uint32_t modeAccelIrExtension = 4;
 
 struct ButtonBit {
   Button button;
-  int byte;  // 0 for input report byte 1, 1 for byte 2
-  std::uint8_t mask;
+  WiiButton mask;  // over the two button bytes, byte 1 high
 };
 
 constexpr ButtonBit buttonBits[] = {
-    {ButtonLeft, 0, 0x01}, {ButtonRight, 0, 0x02}, {ButtonDown, 0, 0x04}, {ButtonUp, 0, 0x08},
-    {ButtonPlus, 0, 0x10}, {ButtonTwo, 1, 0x01},   {ButtonOne, 1, 0x02},  {ButtonB, 1, 0x04},
-    {ButtonA, 1, 0x08},    {ButtonMinus, 1, 0x10}, {ButtonHome, 1, 0x80},
+    {ButtonLeft, WiiButtonLeft}, {ButtonRight, WiiButtonRight}, {ButtonDown, WiiButtonDown},
+    {ButtonUp, WiiButtonUp},     {ButtonPlus, WiiButtonPlus},   {ButtonTwo, WiiButtonTwo},
+    {ButtonOne, WiiButtonOne},   {ButtonB, WiiButtonB},         {ButtonA, WiiButtonA},
+    {ButtonMinus, WiiButtonMinus}, {ButtonHome, WiiButtonHome},
 };
 
 struct DecodedDot {
@@ -56,21 +53,23 @@ DecodedDot decodeDot(const std::uint8_t* b) {
 
 }  // namespace
 
+#define HANDSET_INPUT(id, handler) {id, wiiInputLength(id), &HandsetDevice::handler}
 const HandsetDevice::InputHandler HandsetDevice::inputHandlers[] = {
-    {0x20, &HandsetDevice::onStatus},
-    {0x21, &HandsetDevice::onReadData},
-    {0x22, &HandsetDevice::onAcknowledge},
-    {0x30, &HandsetDevice::onButtons},
-    {0x31, &HandsetDevice::onButtonsAccel},
-    {0x32, &HandsetDevice::onButtons},
-    {0x33, &HandsetDevice::onButtonsAccelIr},
-    {0x34, &HandsetDevice::onButtons},
-    {0x35, &HandsetDevice::onButtonsAccel},  // the extension bytes are not decoded
-    {0x37, &HandsetDevice::onButtonsAccelIr},
-    {0x3D, &HandsetDevice::onButtons},
-    {0x3E, &HandsetDevice::onButtons},
-    {0x3F, &HandsetDevice::onButtons},
+    HANDSET_INPUT(WiiInStatus, onStatus),
+    HANDSET_INPUT(WiiInReadData, onReadData),
+    HANDSET_INPUT(WiiInAcknowledge, onAcknowledge),
+    HANDSET_INPUT(WiiInButtons, onButtons),
+    HANDSET_INPUT(WiiInButtonsAccel, onButtonsAccel),
+    HANDSET_INPUT(WiiInButtonsExtension8, onButtons),
+    HANDSET_INPUT(WiiInButtonsAccelIr, onButtonsAccelIr),
+    HANDSET_INPUT(WiiInButtonsExtension19, onButtons),
+    HANDSET_INPUT(WiiInButtonsAccelExtension, onButtonsAccel),  // the extension bytes are not decoded
+    HANDSET_INPUT(WiiInButtonsAccelIrExtension, onButtonsAccelIr),
+    HANDSET_INPUT(WiiInExtension, onButtons),
+    HANDSET_INPUT(WiiInInterleavedA, onButtons),
+    HANDSET_INPUT(WiiInInterleavedB, onButtons),
 };
+#undef HANDSET_INPUT
 
 void HandsetDevice::clearOutReport() {
   for (std::uint8_t& byte : outReport) byte = 0;
@@ -79,10 +78,12 @@ void HandsetDevice::clearOutReport() {
 void HandsetDevice::beginOutReport(std::uint8_t reportId) {
   clearOutReport();
   outReport[0] = reportId;
-  outReport[1] = rumble ? rumbleBit : 0;
+  outReport[1] = rumble ? WiiFlagRumble : 0;
 }
 
-bool HandsetDevice::sendOutReport() { return link.write(outReport, reportSize); }
+// Each report at its own length: a remote on most stacks takes only that, and ignores a
+// padded one (the device layer pads where a stack refuses short writes).
+bool HandsetDevice::sendOutReport() { return link.write(outReport, wiiOutputLength(outReport[0]), reportSize); }
 
 bool HandsetDevice::setReportingMode(std::uint32_t mode) {
   reportingMode = mode;
@@ -93,27 +94,54 @@ bool HandsetDevice::setReportingMode(std::uint32_t mode) {
 }
 
 bool HandsetDevice::sendModeReport(bool continuous, std::uint8_t reportId) {
-  beginOutReport(0x12);
-  if (continuous) outReport[1] |= continuousBit;
+  beginOutReport(WiiOutReportingMode);
+  if (continuous) outReport[1] |= WiiFlagEnable;
   outReport[2] = reportId;
   return sendOutReport();
 }
 
 bool HandsetDevice::sendLedReport() {
-  beginOutReport(0x11);  // the LED bits 4-7 stay 0: all LEDs off
+  beginOutReport(WiiOutLeds);  // the LED bits 4-7 stay 0: all LEDs off
   return sendOutReport();
 }
 
-// After a timeout, or while the link is closed, inReport still holds the previous report,
-// which is dispatched again.
+// One report, waiting at most 50 ms for it, then, when one came, every report already
+// waiting, each dispatched in order, so that what the getters return comes from the newest
+// report. After a timeout, or while the link is closed, inReport still holds the previous
+// report, which is dispatched again, and nothing is waiting behind it. A status reaction
+// reads on its own (its probe waits for the answer), so the poll ends after one: one
+// reaction at most per poll keeps the poll's bound. The result is false when any report
+// dispatched gave false (an unknown report, a failed restart).
 bool HandsetDevice::pollReport() {
-  inReportFresh = link.read(inReport, reportSize, reportTimeoutMs);
-  if (inReportFresh) inReportEverRead = true;
+  bool fresh = readInReport(reportTimeoutMs);
+  bool reacted = fresh && inReport[0] == WiiInStatus;
+  bool result = dispatchInReport();
+  for (int taken = 0; fresh && !reacted && taken < backlogReadLimit && readInReport(0); ++taken) {
+    reacted = inReport[0] == WiiInStatus;
+    result = dispatchInReport() && result;
+  }
+  return result;
+}
+
+// A report shorter than inReport (hidraw gives each at its own length) is zero-filled.
+bool HandsetDevice::readInReport(std::uint32_t timeoutMs) {
+  std::uint32_t length = link.read(inReport, reportSize, timeoutMs);
+  inReportFresh = length != 0;
+  if (!inReportFresh) return false;
+  inReportEverRead = true;
+  inReportLength = length;
+  for (std::uint32_t i = length; i < reportSize; ++i) inReport[i] = 0;
+  return true;
+}
+
+bool HandsetDevice::dispatchInReport() {
   for (const InputHandler& handler : inputHandlers) {
-    if (handler.reportId == inReport[0]) return (this->*handler.handle)();
+    if (handler.reportId == inReport[0]) return inReportLength >= handler.leastLength && (this->*handler.handle)();
   }
   return false;
 }
+
+bool HandsetDevice::accelReceived() const { return accelSinceReset; }
 
 // A status report means an extension was plugged or unplugged: probe again and, when
 // reporting was on, restart it in the mode that now fits. The same report dispatched
@@ -140,21 +168,26 @@ bool HandsetDevice::onButtons() {
   return true;
 }
 
+// A report left from before the last reset, dispatched again after a timeout, gives the axes
+// no value of this connection.
 bool HandsetDevice::onButtonsAccel() {
   decodeButtons(inReport + 1);
   decodeAccel(inReport + 3);
+  if (inReportFresh) accelSinceReset = true;
   return true;
 }
 
 bool HandsetDevice::onButtonsAccelIr() {
   decodeButtons(inReport + 1);
   decodeAccel(inReport + 3);
+  if (inReportFresh) accelSinceReset = true;
   decodeIr(inReport + 6);
   return true;
 }
 
 void HandsetDevice::decodeButtons(const std::uint8_t* bytes) {
-  for (const ButtonBit& bit : buttonBits) buttons[bit.button] = (bytes[bit.byte] & bit.mask) != 0;
+  std::uint16_t pressed = static_cast<std::uint16_t>((bytes[0] << 8) | bytes[1]);
+  for (const ButtonBit& bit : buttonBits) buttons[bit.button] = (pressed & bit.mask) != 0;
 }
 
 void HandsetDevice::decodeAccel(const std::uint8_t* bytes) {

@@ -2,7 +2,7 @@
 // world lock around the simulator's own. The libraries are linked with --wrap for each name
 // (see CMakeLists.txt), so their calls of X arrive here as __wrap_X. GetLastError needs no
 // lock: the simulator keeps the last error per thread.
-#include "HidPlatform.h"
+#include "SimWin32Api.h"
 #include "VirtualWorld.h"
 
 #define VIRTUAL_LOCKED(result, name, parameters, arguments)   \
@@ -13,6 +13,7 @@
 
 VIRTUAL_LOCKED(void, HidD_GetHidGuid, (GUID * guid), (guid))
 VIRTUAL_LOCKED(BOOLEAN, HidD_GetAttributes, (HANDLE device, HIDD_ATTRIBUTES* attributes), (device, attributes))
+VIRTUAL_LOCKED(BOOLEAN, HidD_SetOutputReport, (HANDLE device, void* report, ULONG length), (device, report, length))
 VIRTUAL_LOCKED(HDEVINFO, SetupDiGetClassDevsA, (const GUID* guid, LPCSTR enumerator, HWND parent, DWORD flags),
                (guid, enumerator, parent, flags))
 VIRTUAL_LOCKED(BOOL, SetupDiEnumDeviceInterfaces,

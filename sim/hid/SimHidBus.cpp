@@ -9,6 +9,7 @@ const char* simCallName(SimCall call) {
       "SetupDiGetDeviceInterfaceDetailA", "SetupDiDestroyDeviceInfoList", "CreateFileA", "CreateEventA",
       "WriteFile",           "ReadFile",           "WaitForSingleObject",  "CancelIo",
       "ResetEvent",          "CloseHandle",        "HeapAlloc",            "HeapFree",
+      "HidD_SetOutputReport",
   };
   return names[static_cast<int>(call)];
 }
@@ -30,7 +31,7 @@ int SimHidBus::addDevice(std::uint16_t vendorId, std::uint16_t productId, SimFau
   interfaces_.push_back(Interface{number, vendorId, productId, fault,
                                   "\\\\?\\hid#sim_vid_" + std::to_string(vendorId) + "&pid_" +
                                       std::to_string(productId) + "#" + std::to_string(number),
-                                  true, nullptr});
+                                  true, nullptr, {}, nowMs_});
   return number;
 }
 
@@ -62,6 +63,32 @@ void SimHidBus::failEveryCall(SimCall call, bool fail) { failEvery_[static_cast<
 void SimHidBus::leaveNextWritePending(std::uint64_t completesAfterMs) {
   pendNextWrite_ = true;
   pendingWriteDelayMs_ = completesAfterMs;
+}
+
+void SimHidBus::queueInput(std::size_t capacity, bool dropOldest) {
+  queueCapacity_ = capacity;
+  queueDropsOldest_ = dropOldest;
+  for (Interface& entry : interfaces_) entry.queuedUpToMs = nowMs_;
+}
+
+// Takes every report the remote has sent up to now, each at its own time, into its queue.
+void SimHidBus::fillQueue(Interface& device) {
+  if (queueCapacity_ == 0 || device.remote == nullptr || !device.present) return;
+  std::uint64_t due = 0;
+  while (device.remote->nextInputTime(device.queuedUpToMs, due) && due <= nowMs_) {
+    WiiReport report = device.remote->takeInputReport(due);
+    device.queuedUpToMs = due;
+    if (device.queued.size() >= queueCapacity_) {
+      if (!queueDropsOldest_) continue;
+      device.queued.pop_front();
+    }
+    device.queued.push_back(report);
+  }
+  device.queuedUpToMs = nowMs_;
+}
+
+void SimHidBus::fillQueues() {
+  for (Interface& entry : interfaces_) fillQueue(entry);
 }
 
 void SimHidBus::reportDetailSizeOnce(DWORD size) {

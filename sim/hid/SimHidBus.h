@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "HidPlatform.h"
+#include "SimWin32Api.h"
 #include "SimWiimote.h"
 
 enum class SimCall {
@@ -33,6 +33,7 @@ enum class SimCall {
   CloseHandle,
   HeapAlloc,
   HeapFree,
+  HidD_SetOutputReport,
   Count,
 };
 
@@ -58,6 +59,21 @@ struct SimResources {
 };
 
 using SimBytes = std::vector<std::uint8_t>;
+
+// How a Windows HID stack takes an output report written to a Bluetooth remote, and what the
+// remote makes of it.
+enum class SimStack {
+  // WriteFile of any length is sent padded to the output report length, and the remote takes
+  // it (Toshiba's stack, and the simulated bus's default).
+  PadsWrites,
+  // WriteFile sends the length it is given, and the remote ignores a report of any other
+  // length than its own (Microsoft's stack from Windows 8 on).
+  PassesLengths,
+  // WriteFile shorter than the output report length fails at once with
+  // ERROR_INVALID_USER_BUFFER; a padded one is sent whole and the remote ignores it;
+  // HidD_SetOutputReport of the padded report reaches it (Microsoft's stack on Windows 7).
+  RefusesShortWrites,
+};
 
 class SimHidBus {
  public:
@@ -110,6 +126,19 @@ class SimHidBus {
   // length); an empty entry lets that read time out.
   void scriptInput(const SimBytes& report) { script_.push_back(report); }
   std::size_t scriptedInputLeft() const { return script_.size(); }
+  // A queue of input reports per open remote, as the kernels keep one per handle: every report
+  // the remote sends from now on waits there until read. When it holds capacity reports,
+  // dropOldest makes room by dropping the oldest (Windows' HID class, 32 by default);
+  // otherwise the arriving one is dropped (hidraw, 64). Capacity 0: no queue (the default),
+  // each read takes what the remote sends at that moment.
+  void queueInput(std::size_t capacity, bool dropOldest);
+  // The next cancelled read completes with the report that comes next instead, as a read
+  // does whose report arrives while its cancellation is on its way.
+  void completeNextCancelledRead() { completeNextCancelledRead_ = true; }
+  // The stack the remotes' writes go through (default PadsWrites).
+  void useStack(SimStack stack) { stack_ = stack; }
+  // Output reports each stack form carried: WriteFile and HidD_SetOutputReport.
+  unsigned setOutputReports() const { return setOutputReports_; }
 
   // Records.
   const std::vector<SimBytes>& sentReports() const { return sentReports_; }
@@ -134,6 +163,7 @@ class SimHidBus {
 
   // The platform operations (SimHidPlatform.cpp).
   void getHidGuid(GUID* guid);
+  BOOLEAN setOutputReport(HANDLE device, void* report, ULONG length);
   BOOLEAN getAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes);
   HDEVINFO getClassDevs(const GUID* guid, LPCSTR enumerator, HWND parent, DWORD flags);
   BOOL enumDeviceInterfaces(HDEVINFO list, SP_DEVINFO_DATA* info, const GUID* guid, DWORD index,
@@ -164,6 +194,8 @@ class SimHidBus {
     std::string path;
     bool present;
     std::unique_ptr<SimWiimote> remote;
+    std::deque<WiiReport> queued;
+    std::uint64_t queuedUpToMs = 0;
   };
 
   enum class Kind { Device, Event, List };
@@ -203,11 +235,14 @@ class SimHidBus {
   Interface* interfaceNumbered(int number);
   void signal(HANDLE event);
   void deliverWrite(Interface* device, const std::uint8_t* bytes, DWORD length);
+  void deliverToRemote(Interface* device, const std::uint8_t* bytes, DWORD length, bool viaSetReport);
   void completeWrite(Resource& device);
   void completeRead(Resource& device);
   void cancelPending(Resource& device);
   void finishCancel(PendingIo& io);
   bool inputDue(const Interface& device, std::uint64_t& dueMs) const;
+  void fillQueue(Interface& device);
+  void fillQueues();
   int openDeviceCount() const;
 
   std::deque<Interface> interfaces_;
@@ -228,6 +263,11 @@ class SimHidBus {
   bool writesAtOnce_ = false;
   bool shortenNextWrite_ = false;
   bool failNextWriteCompletion_ = false;
+  std::size_t queueCapacity_ = 0;
+  bool queueDropsOldest_ = false;
+  bool completeNextCancelledRead_ = false;
+  SimStack stack_ = SimStack::PadsWrites;
+  unsigned setOutputReports_ = 0;
   bool overrideDetailSize_ = false;
   DWORD detailSizeOverride_ = 0;
 

@@ -19,6 +19,8 @@ constexpr DWORD ERROR_GEN_FAILURE = 31;
 constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_OPERATION_ABORTED = 995;
 constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
+// The output report length of a Wii Remote's HID interface: its longest output report.
+constexpr DWORD outputReportLength = 22;
 char heapToken;
 thread_local DWORD callingThreadLastError = 0;
 
@@ -167,9 +169,38 @@ void SimHidBus::signal(HANDLE event) {
   if (Resource* resource = find(event, Kind::Event)) resource->signalled = true;
 }
 
+// What reaches the wire, and whether the remote takes it: on the stacks that pass lengths or
+// refuse short writes, the remote ignores a report that is not of its own length.
+void SimHidBus::deliverToRemote(Interface* device, const std::uint8_t* bytes, DWORD length, bool viaSetReport) {
+  DWORD wire = length;
+  if (stack_ == SimStack::PadsWrites && !viaSetReport && length < outputReportLength) wire = outputReportLength;
+  if (viaSetReport && device->remote) wire = wiiOutputLength(bytes[0]) != 0 ? wiiOutputLength(bytes[0]) : length;
+  SimBytes sent(bytes, bytes + (wire < length ? wire : length));
+  sent.resize(wire, 0);
+  sentReports_.push_back(sent);
+  bool strict = stack_ != SimStack::PadsWrites;
+  if (device->remote && (!strict || wire == wiiOutputLength(bytes[0]))) {
+    device->remote->receiveOutputReport(sent.data(), sent.size(), nowMs_);
+  }
+}
+
 void SimHidBus::deliverWrite(Interface* device, const std::uint8_t* bytes, DWORD length) {
-  sentReports_.emplace_back(bytes, bytes + length);
-  if (device->remote) device->remote->receiveOutputReport(bytes, length, nowMs_);
+  deliverToRemote(device, bytes, length, false);
+}
+
+// HidD_SetOutputReport sends the report through the class driver's own request and returns
+// when it is done. It wants the whole output report length.
+BOOLEAN SimHidBus::setOutputReport(HANDLE file, void* report, ULONG length) {
+  if (failing(SimCall::HidD_SetOutputReport)) return FALSE;
+  Resource* device = find(file, Kind::Device);
+  if (device == nullptr || report == nullptr) {
+    noteMisuse("HidD_SetOutputReport arguments");
+    return FALSE;
+  }
+  if (!device->device->present || length != outputReportLength || stack_ == SimStack::PassesLengths) return FALSE;
+  ++setOutputReports_;
+  deliverToRemote(device->device, static_cast<const std::uint8_t*>(report), length, true);
+  return TRUE;
 }
 
 // kernel32 marks the record pending before the request goes down; a request refused at
@@ -185,6 +216,7 @@ BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* 
   if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
   if (failing(SimCall::WriteFile)) return failWith(ERROR_GEN_FAILURE);
   if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
+  if (stack_ == SimStack::RefusesShortWrites && length < outputReportLength) return failWith(ERROR_INVALID_USER_BUFFER);
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   if (pendNextWrite_ || failNextWriteCompletion_ || !writesAtOnce_) {
     std::uint64_t latency = pendNextWrite_ ? pendingWriteDelayMs_ : writeLatencyMs_;
@@ -231,6 +263,7 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
   if (failing(SimCall::ReadFile)) return failWith(ERROR_GEN_FAILURE);
   if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
   device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
+  fillQueue(*device->device);
   std::uint64_t due = 0;
   if (!inputHeld_ && inputDue(*device->device, due) && due <= nowMs_) {
     completeRead(*device);
@@ -247,6 +280,10 @@ bool SimHidBus::inputDue(const Interface& device, std::uint64_t& dueMs) const {
     dueMs = nowMs_;
     return !script_.front().empty();
   }
+  if (!device.queued.empty()) {
+    dueMs = nowMs_;
+    return true;
+  }
   return device.remote->nextInputTime(nowMs_, dueMs);
 }
 
@@ -258,7 +295,14 @@ void SimHidBus::completeRead(Resource& device) {
     std::memcpy(device.read.readBuffer, report.data(), count);
     script_.pop_front();
   } else {
-    WiiReport report = device.device->remote->takeInputReport(nowMs_);
+    fillQueue(*device.device);
+    WiiReport report;
+    if (device.device->queued.empty()) {
+      report = device.device->remote->takeInputReport(nowMs_);
+    } else {
+      report = device.device->queued.front();
+      device.device->queued.pop_front();
+    }
     count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
     std::memcpy(device.read.readBuffer, report.data(), count);
   }
@@ -290,6 +334,7 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
     return WAIT_FAILED;
   }
   if (event->signalled) return WAIT_OBJECT_0;
+  fillQueues();
   for (auto& entry : resources_) {
     Resource& device = entry.second;
     if (device.kind != Kind::Device) continue;
@@ -348,6 +393,13 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
 }
 
 void SimHidBus::cancelPending(Resource& device) {
+  std::uint64_t due = 0;
+  if (device.read.active && !device.read.cancelling && completeNextCancelledRead_ && device.device->present &&
+      inputDue(*device.device, due)) {
+    completeNextCancelledRead_ = false;
+    if (due > nowMs_) nowMs_ = due;
+    completeRead(device);
+  }
   if (device.read.active && !device.read.cancelling) {
     ++cancelledReads_;
     finishCancel(device.read);
@@ -449,6 +501,9 @@ extern "C" {
 void HidD_GetHidGuid(GUID* hidGuid) { SimHidBus::instance().getHidGuid(hidGuid); }
 BOOLEAN HidD_GetAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes) {
   return SimHidBus::instance().getAttributes(device, attributes);
+}
+BOOLEAN HidD_SetOutputReport(HANDLE device, void* report, ULONG length) {
+  return SimHidBus::instance().setOutputReport(device, report, length);
 }
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND parent, DWORD flags) {
   return SimHidBus::instance().getClassDevs(classGuid, enumerator, parent, flags);

@@ -4,9 +4,6 @@
 
 namespace {
 
-constexpr std::uint8_t ackRequestBit = 0x02;
-constexpr std::uint8_t enableBit = 0x04;
-constexpr std::uint8_t registerSpaceBit = 0x04;
 constexpr std::uint8_t statusExtensionBit = 0x02;
 constexpr std::uint8_t statusCameraBit = 0x08;
 constexpr std::uint8_t batteryLevel = 0xC8;
@@ -18,7 +15,8 @@ constexpr std::uint8_t cameraModeRegister = 0x33;
 constexpr std::uint8_t cameraModeThreeByte = 0x03;
 
 bool isStreamedReport(std::uint8_t id) {
-  return id == 0x30 || id == 0x31 || id == 0x33 || id == 0x35 || id == 0x37;
+  return id == WiiInButtons || id == WiiInButtonsAccel || id == WiiInButtonsAccelIr || id == WiiInButtonsAccelExtension ||
+         id == WiiInButtonsAccelIrExtension;
 }
 
 }  // namespace
@@ -111,7 +109,7 @@ std::uint8_t* SimWiimote::locate(std::uint32_t address, std::size_t size, std::u
     error = 0;
     return eeprom_.data() + address;
   }
-  if ((space & ~registerSpaceBit) != 0) return nullptr;
+  if ((space & ~WiiSpaceRegisters) != 0) return nullptr;
   std::uint32_t offset = address & 0xFFFF;
   if (offset + size > registerBlockSize) return nullptr;
   switch ((address >> 16) & 0xFF) {
@@ -138,43 +136,43 @@ void SimWiimote::receiveOutputReport(const std::uint8_t* report, std::size_t len
   receivedAtMs_ = atMs;
   std::uint8_t id = report[0];
   std::uint8_t flags = report[1];
-  rumble_ = (flags & 0x01) != 0;
-  std::uint32_t address = (static_cast<std::uint32_t>(flags & ~0x01) << 24) |
+  rumble_ = (flags & WiiFlagRumble) != 0;
+  std::uint32_t address = (static_cast<std::uint32_t>(flags & ~WiiFlagRumble) << 24) |
                           (length >= 5 ? (static_cast<std::uint32_t>(report[2]) << 16) |
                                              (static_cast<std::uint32_t>(report[3]) << 8) | report[4]
                                        : 0u);
   switch (id) {
-    case 0x11:
+    case WiiOutLeds:
       leds_ = static_cast<std::uint8_t>(flags >> 4);
       break;
-    case 0x12:
-      if (length < 3) return;
-      continuous_ = (flags & enableBit) != 0;
+    case WiiOutReportingMode:
+      if (length < wiiOutputLength(WiiOutReportingMode)) return;
+      continuous_ = (flags & WiiFlagEnable) != 0;
       dataReportId_ = report[2];
       streamingStopped_ = false;
       streamedSinceMode_ = false;
       break;
-    case 0x13:
-      cameraClock_ = (flags & enableBit) != 0;
+    case WiiOutCameraClock:
+      cameraClock_ = (flags & WiiFlagEnable) != 0;
       break;
-    case 0x1A:
-      cameraPower_ = (flags & enableBit) != 0;
+    case WiiOutCameraPower:
+      cameraPower_ = (flags & WiiFlagEnable) != 0;
       break;
-    case 0x15:
+    case WiiOutStatusRequest:
       queueStatus();
       return;
-    case 0x16:
-      if (length < 22) return;
+    case WiiOutWriteMemory:
+      if (length < wiiOutputLength(WiiOutWriteMemory)) return;
       handleMemoryWrite(address, report + 6, report[5]);
       return;  // always acknowledged
-    case 0x17:
-      if (length < 7) return;
+    case WiiOutReadMemory:
+      if (length < wiiOutputLength(WiiOutReadMemory)) return;
       handleMemoryRead(address, static_cast<std::uint16_t>((report[5] << 8) | report[6]));
       return;
     default:
       break;
   }
-  if (flags & ackRequestBit) acknowledge(id, 0);
+  if (flags & WiiFlagAcknowledge) acknowledge(id, 0);
 }
 
 void SimWiimote::queueAnswer(const WiiReport& report) {
@@ -186,7 +184,7 @@ void SimWiimote::handleMemoryRead(std::uint32_t address, std::uint16_t size) {
   std::uint8_t error = 0;
   const std::uint8_t* source = locate(address, size, error);
   if (source == nullptr) {
-    WiiReport reply = beginInputReport(0x21);
+    WiiReport reply = beginInputReport(WiiInReadData);
     reply[3] = error;
     reply[4] = static_cast<std::uint8_t>(address >> 8);
     reply[5] = static_cast<std::uint8_t>(address);
@@ -196,7 +194,7 @@ void SimWiimote::handleMemoryRead(std::uint32_t address, std::uint16_t size) {
   for (std::uint32_t done = 0; done < size; done += 16) {
     std::uint32_t chunk = std::min<std::uint32_t>(16, size - done);
     std::uint32_t chunkAddress = address + done;
-    WiiReport reply = beginInputReport(0x21);
+    WiiReport reply = beginInputReport(WiiInReadData);
     reply[3] = static_cast<std::uint8_t>((chunk - 1) << 4);
     reply[4] = static_cast<std::uint8_t>(chunkAddress >> 8);
     reply[5] = static_cast<std::uint8_t>(chunkAddress);
@@ -209,11 +207,11 @@ void SimWiimote::handleMemoryWrite(std::uint32_t address, const std::uint8_t* da
   std::uint8_t error = WiiErrorBadAddress;
   std::uint8_t* target = size <= 16 ? locate(address, size, error) : nullptr;
   if (target != nullptr) std::copy(data, data + size, target);
-  acknowledge(0x16, target != nullptr ? 0 : error);
+  acknowledge(WiiOutWriteMemory, target != nullptr ? 0 : error);
 }
 
 void SimWiimote::acknowledge(std::uint8_t reportId, std::uint8_t error) {
-  WiiReport ack = beginInputReport(0x22);
+  WiiReport ack = beginInputReport(WiiInAcknowledge);
   ack[3] = reportId;
   ack[4] = error;
   queueAnswer(ack);
@@ -221,7 +219,7 @@ void SimWiimote::acknowledge(std::uint8_t reportId, std::uint8_t error) {
 
 void SimWiimote::queueStatus() {
   if (silent_) return;
-  WiiReport status = beginInputReport(0x20);
+  WiiReport status = beginInputReport(WiiInStatus);
   status[3] = static_cast<std::uint8_t>((leds_ << 4) | (extensionPlugged_ ? statusExtensionBit : 0) |
                                         (cameraReady() ? statusCameraBit : 0));
   status[6] = batteryLevel;
@@ -239,18 +237,18 @@ WiiReport SimWiimote::beginInputReport(std::uint8_t reportId) const {
 
 WiiReport SimWiimote::composeDataReport() const {
   WiiReport report = beginInputReport(dataReportId_);
-  if (dataReportId_ == 0x30) return report;
+  if (dataReportId_ == WiiInButtons) return report;
   report[3] = accel_[0];
   report[4] = accel_[1];
   report[5] = accel_[2];
   switch (dataReportId_) {
-    case 0x33:
+    case WiiInButtonsAccelIr:
       putInfrared(report.data() + 6, 12);
       break;
-    case 0x35:
+    case WiiInButtonsAccelExtension:
       putExtension(report.data() + 6, 16);
       break;
-    case 0x37:
+    case WiiInButtonsAccelIrExtension:
       putInfrared(report.data() + 6, 10);
       putExtension(report.data() + 16, 6);
       break;
@@ -315,6 +313,7 @@ WiiReport SimWiimote::takeInputReport(std::uint64_t atMs) {
     return answer;
   }
   WiiReport report = composeDataReport();
+  if (numbered_ && report[0] != WiiInButtons) report[3] = nextNumber_++;
   lastStreamed_ = report;
   lastStreamMs_ = atMs;
   streamedSinceMode_ = true;

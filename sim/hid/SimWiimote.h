@@ -11,31 +11,14 @@
 #include <cstdint>
 #include <deque>
 
-using WiiReport = std::array<std::uint8_t, 22>;
+#include "WiimoteProtocol.h"
 
-// Core buttons as the two button bytes of an input report: byte 1 high, byte 2 low.
-enum WiiButton : std::uint16_t {
-  WiiButtonLeft = 0x0100,
-  WiiButtonRight = 0x0200,
-  WiiButtonDown = 0x0400,
-  WiiButtonUp = 0x0800,
-  WiiButtonPlus = 0x1000,
-  WiiButtonTwo = 0x0001,
-  WiiButtonOne = 0x0002,
-  WiiButtonB = 0x0004,
-  WiiButtonA = 0x0008,
-  WiiButtonMinus = 0x0010,
-  WiiButtonHome = 0x0080,
-};
-
-// Read and write error codes of the remote.
-constexpr std::uint8_t WiiErrorNoExtension = 7;
-constexpr std::uint8_t WiiErrorBadAddress = 8;
+using WiiReport = std::array<std::uint8_t, WiiReportMaxLength>;
 
 class SimWiimote {
  public:
   static constexpr std::uint64_t streamIntervalMs = 10;
-  static constexpr std::uint32_t calibrationAddress = 0x0016;
+  static constexpr std::uint32_t calibrationAddress = WiiLocationCalibration;
 
   SimWiimote();
 
@@ -58,6 +41,9 @@ class SimWiimote {
   // Each answer (read data, acknowledgement, status) becomes due this long after the output
   // report that caused it was received: the link's round trip. 0 (the default): at once.
   void setRoundTripMs(std::uint64_t ms) { roundTripMs_ = ms; }
+  // Numbered data reports: the X acceleration byte of each is its number (counting from 0,
+  // wrapping at 256), so that a reader can tell which report a value came from.
+  void numberDataReports(bool numbered) { numbered_ = numbered; }
 
   // What the host has made of it.
   std::uint8_t dataReportId() const { return dataReportId_; }
@@ -122,6 +108,8 @@ class SimWiimote {
   bool streamedSinceMode_ = false;
   std::uint64_t lastStreamMs_ = 0;
   WiiReport lastStreamed_ = {};
+  bool numbered_ = false;
+  std::uint8_t nextNumber_ = 0;
 };
 
 #endif

@@ -216,14 +216,9 @@ TEST_P(HandsetFaultSweep, EachPlatformCallFailingInTurn) {
     bus.failCall(fault.call, fault.nth);
     bool result = scenario.run();
     scenario.expect(fault, result, remote, bus);
-    // A platform that refused to cancel a read leaves it pending on the shared record.
-    if (fault.is(SimCall::CancelIo)) {
-      // A read the platform refused to cancel is still pending on the shared record when
-      // the next read starts: the one overlap noted, left as the platform made it.
-      EXPECT_EQ(bus.misuse(), std::vector<std::string>{"ReadFile while I/O is pending on the record"});
-    } else {
-      EXPECT_EQ(bus.misuse(), std::vector<std::string>{});
-    }
+    // A read the platform refused to cancel holds the shared record until it completes: the
+    // transfers asked for meanwhile fail at once, so none starts on the record in use.
+    EXPECT_EQ(bus.misuse(), std::vector<std::string>{});
 
     // disconnect releases everything but what the platform refused to release.
     disconnect();

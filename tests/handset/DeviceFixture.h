@@ -17,6 +17,7 @@ class DeviceTest : public SimBusTest {
   void received(const SimBytes& report) {
     for (std::size_t i = 0; i < reportSize; ++i) device.inReport[i] = report[i];
     device.inReportFresh = true;
+    device.inReportLength = reportSize;
     device.inReportEverRead = true;
   }
 

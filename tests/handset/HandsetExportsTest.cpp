@@ -342,12 +342,30 @@ TEST_P(ExportsTest, UnpluggedRemoteKeepsTheLastValues) {
   bus.unplug(remote);
   // Every read and write now fails at once: nothing is in flight, so nothing is waited for.
   std::uint64_t then = bus.nowMs();
+  unsigned cancelsBefore = bus.calls(SimCall::CancelIo);
   EXPECT_EQ(lib.x(nullptr, nullptr), 1.0f);
   EXPECT_EQ(lib.ir1x(nullptr, nullptr), 0.0f);
   EXPECT_FALSE(lib.vibrate(nullptr, nullptr, JNI_TRUE));
   EXPECT_TRUE(disconnect());
   EXPECT_EQ(bus.nowMs() - then, 0u);
-  EXPECT_EQ(bus.calls(SimCall::CancelIo), 0u);
+  EXPECT_EQ(bus.calls(SimCall::CancelIo), cancelsBefore);
+}
+
+// Until a report carrying acceleration has come after init, the axes have no value (NaN), not
+// the calibration applied to bytes no report carried (about -4.9 g), nor a value of the
+// connection before.
+TEST_P(ExportsTest, AxesHaveNoValueUntilTheFirstDataReportAfterInit) {
+  SimWiimote& remote = addRemotes();
+  remote.setAccel(0x9A, 0x80, 0x80);
+  for (int session = 0; session < 2; ++session) {
+    ASSERT_TRUE(init());
+    bus.holdInput(true);
+    EXPECT_TRUE(std::isnan(lib.x(nullptr, nullptr))) << "session " << session;
+    EXPECT_TRUE(std::isnan(lib.y(nullptr, nullptr)));
+    EXPECT_TRUE(std::isnan(lib.z(nullptr, nullptr)));
+    bus.holdInput(false);
+    EXPECT_EQ(lib.x(nullptr, nullptr), 1.0f);
+  }
 }
 
 // The destructor, which runs when a library unloads, disconnects.

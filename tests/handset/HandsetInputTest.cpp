@@ -289,3 +289,37 @@ TEST_F(StatusTest, FailedRestartIsThePollsResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each report must be at least as long as the remote sends it (hid-wiimote's check); a longer
+// read is normal (Windows passes every report at 22 bytes).
+struct LengthCase {
+  const char* name;
+  SimBytes report;
+  bool decoded;
+};
+
+class LeastLengthTest : public DeviceTest, public ::testing::WithParamInterface<LengthCase> {};
+
+TEST_P(LeastLengthTest, ShorterThanItsIdsLengthIsNotDecoded) {
+  const LengthCase& c = GetParam();
+  remote->setSilent(true);  // only the scripted report arrives
+  bus.scriptInput(c.report);
+  EXPECT_EQ(device.pollReport(), c.decoded);
+  EXPECT_EQ(device.buttons[ButtonA], c.decoded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reports, LeastLengthTest,
+    ::testing::Values(LengthCase{"ButtonsAtTheirLength", {0x30, 0x00, 0x08}, true},
+                      LengthCase{"ButtonsOneByteShort", {0x30, 0x00}, false},
+                      LengthCase{"AccelIrAtTheirLength", SimBytes{0x33, 0x00, 0x08, 0x80, 0x80, 0x9A, 0xFF, 0xFF, 0xFF, 0xFF,
+                                                                  0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                                 true},
+                      LengthCase{"AccelIrCutAfterTheAccelerometer", {0x33, 0x00, 0x08, 0x80, 0x80, 0x9A}, false},
+                      LengthCase{"StatusAtTheInputReportLength", report22({0x20, 0x00, 0x08}), true},
+                      LengthCase{"ReadDataCutShort", {0x21, 0x00, 0x08, 0xF0, 0x00, 0x16}, false}),
+    [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

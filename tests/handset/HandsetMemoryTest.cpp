@@ -141,7 +141,8 @@ TEST_F(MemoryTest, ReadEndedByAnUnknownReportIsAbandonedToo) {
 
   bus.holdInput(false);
   ASSERT_TRUE(device.pollReport());
-  EXPECT_EQ(device.inReport[0], 0x21);
+  // The late answer arrived (the remote's buttons report after it is the newest) and was ignored.
+  EXPECT_EQ(device.inReport[0], 0x30);
   EXPECT_EQ(std::vector<std::uint8_t>(dest, dest + 7), std::vector<std::uint8_t>(7, 0xEE));
   EXPECT_TRUE(device.readCalibration());
 }

@@ -259,6 +259,27 @@ TEST_F(LinkTest, ReadWithoutInputTimesOutCancelledAndTheNextReadWorks) {
   EXPECT_EQ(buffer[0], 0x30);
 }
 
+// A read that waits not at all (time-out 0) and finds nothing is cancelled; a report that
+// completes it while the cancellation is on its way is delivered with its byte count.
+TEST_F(LinkTest, ReportCompletingANoWaitReadDuringItsCancellationIsDelivered) {
+  SimWiimote& remote = bus.addRemote();
+  HidLink link;
+  ASSERT_TRUE(link.open(product, vendor, 0));
+  std::uint8_t buffer[22] = {};
+  ASSERT_EQ(link.read(buffer, 22, 50), 22u);
+  EXPECT_EQ(link.read(buffer, 22, 0), 0u) << "nothing waiting";
+  EXPECT_EQ(bus.cancelledReads(), 1u);
+  remote.setButtons(WiiButtonHome);
+  remote.setRoundTripMs(5);
+  const std::uint8_t statusRequest[2] = {0x15, 0x00};
+  ASSERT_TRUE(link.write(statusRequest, 2));
+  bus.completeNextCancelledRead();
+  EXPECT_EQ(link.read(buffer, 22, 0), 22u);
+  EXPECT_EQ(buffer[0], 0x20);
+  EXPECT_EQ(buffer[2], 0x80);
+  EXPECT_EQ(bus.cancelledReads(), 1u);
+}
+
 TEST_F(LinkTest, WriteSendsTheWholeReport) {
   SimWiimote& remote = bus.addRemote();
   HidLink link;

@@ -7,6 +7,10 @@
 // reports of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <vector>
 #include <chrono>
 #include <climits>
 #include <cstring>
@@ -239,6 +243,54 @@ TEST_F(HandsetOnHidraw, UnpluggedRemoteLeavesCallsReturning) {
   for (int i = 0; i < 5; ++i) handset.x();
   EXPECT_TRUE(handset.a()) << "the last decoded state stays";
   EXPECT_FALSE(handset.init());
+}
+
+// A game that reads x() once per frame, against a remote streaming numbered 0x33 reports at
+// 100 Hz: each value comes from the newest report the remote has sent, not from the head of
+// the 64 reports hidraw queues (about a second old at 60 Hz). The ages are printed.
+TEST_F(HandsetOnHidraw, SlowCallersGetValuesFromTheNewestReport) {
+  UhidRemote& remote = addRemote();
+  std::atomic<int> newest{-1};
+  std::atomic<std::int64_t> sentAtUs[256];
+  for (auto& at : sentAtUs) at.store(0);
+  auto nowUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  remote.observeInputReports([&](const WiiReport& report) {
+    if (report[0] != 0x33) return;
+    sentAtUs[report[3]].store(nowUs());
+    newest.store(report[3]);
+  });
+  remote.with([](SimWiimote& model) { model.numberDataReports(true); });
+  ASSERT_TRUE(handset.init());
+  for (int periodMs : {33, 16}) {
+    std::vector<int> behind;
+    std::vector<double> ageMs;
+    for (int frame = 0; frame < 3000 / periodMs; ++frame) {
+      ::usleep(static_cast<useconds_t>(periodMs) * 1000);
+      float x = handset.x();
+      if (std::isnan(x)) continue;
+      int number = static_cast<int>(std::lround(x * 26.0f + 128.0f)) & 0xFF;
+      int reportsBehind = (newest.load() - number) & 0xFF;
+      // The observer notes a report just after the kernel has it: one read before that note
+      // is of the newest report, sent a moment ago.
+      bool notedYet = reportsBehind < 128;
+      behind.push_back(notedYet ? reportsBehind : 0);
+      ageMs.push_back(notedYet ? static_cast<double>(nowUs() - sentAtUs[number].load()) / 1000.0 : 0.0);
+    }
+    ASSERT_GT(behind.size(), 10u);
+    // The first frames still see the set-up; judge the steady state, from the second second on.
+    std::vector<int> steady(behind.begin() + static_cast<long>(behind.size() / 3), behind.end());
+    std::vector<double> steadyAge(ageMs.begin() + static_cast<long>(ageMs.size() / 3), ageMs.end());
+    std::sort(steady.begin(), steady.end());
+    std::sort(steadyAge.begin(), steadyAge.end());
+    std::printf("[ backlog  ] x() at %d Hz: reports behind median %d, max %d; age median %.1f ms, max %.1f ms\n",
+                1000 / periodMs, steady[steady.size() / 2], steady.back(), steadyAge[steadyAge.size() / 2],
+                steadyAge.back());
+    EXPECT_LE(steady[steady.size() / 2], 1) << "period " << periodMs << " ms";
+    EXPECT_LE(steady[steady.size() * 9 / 10], 3) << "period " << periodMs << " ms";
+  }
 }
 
 // hid-wiimote binds the remote, opens it and sends reports of its own, beside ours.

@@ -214,6 +214,11 @@ bool runOne(const Run& run, GoneCosts& gone) {
   std::system("wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1");
   bool ok = status == 0;
   if (!ok) std::printf("FAILED: the harness ended with status %d\n", status);
+  // The form the DLL's writes took under Wine shows in the lengths the remote got them at.
+  std::vector<SentReport> sent = remote.sentReports();
+  std::printf("output reports as the remote got them (first of %zu):", sent.size());
+  for (std::size_t i = 0; i < sent.size() && i < 8; ++i) std::printf(" %02X/%zu", sent[i].id, sent[i].length);
+  std::printf("\n");
   std::vector<SentReport> misfits = remote.misfitReports();
   if (!misfits.empty()) {
     std::printf("FAILED: %zu reports reached the remote at a length other than the descriptor's\n", misfits.size());

@@ -9,7 +9,7 @@ shift
 special=/sys/module/hid/parameters/ignore_special_drivers
 modprobe -r hid-wiimote 2>/dev/null
 echo 1 >"$special" || { echo "handset-tests: cannot set $special"; exit 1; }
-"$program" --gtest_filter='HandsetOnHidraw.*' "$@" || exit 1
+"$program" --gtest_filter='HandsetOnHidraw*' "$@" || exit 1
 echo 0 >"$special"
 modprobe hid-wiimote || { echo "handset-tests: hid-wiimote cannot be loaded"; exit 1; }
 "$program" --gtest_filter='HandsetBesideKernelDriver.*' "$@" || exit 1

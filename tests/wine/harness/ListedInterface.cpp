@@ -31,6 +31,9 @@ BOOLEAN NTAPI HidD_GetAttributes(HANDLE device, PHIDD_ATTRIBUTES attributes) {
   return TRUE;
 }
 
+// A pipe or a file takes no HID request of its own; the link writes to them with WriteFile.
+BOOLEAN NTAPI HidD_SetOutputReport(HANDLE, PVOID, ULONG) { return FALSE; }
+
 HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID*, PCSTR, HWND, DWORD) { return &theList; }
 
 WINBOOL WINAPI SetupDiEnumDeviceInterfaces(HDEVINFO, PSP_DEVINFO_DATA, const GUID*, DWORD memberIndex,

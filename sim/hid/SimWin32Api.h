@@ -1,9 +1,9 @@
-// Our own declarations of the HID, SetupAPI and kernel32 operations the HID link uses,
-// for builds without the Windows headers. The records follow the 32-bit Windows layout,
-// so the size fields the link sets are the ones the 32-bit platform expects (28 and 5).
-// A platform file (platform/none, or the simulator) provides the functions.
-#ifndef HANDSET_PLATFORM_POSIX_HIDPLATFORMAPI_H
-#define HANDSET_PLATFORM_POSIX_HIDPLATFORMAPI_H
+// Our own declarations of the HID, SetupAPI and kernel32 operations that the Windows HID
+// device layer uses, for building it on other systems over the simulated HID bus. The records
+// follow the 32-bit Windows layout, so the size fields the layer sets are the ones the 32-bit
+// platform expects (28 and 5). SimHidPlatform.cpp provides the functions.
+#ifndef SIM_HID_SIMWIN32API_H
+#define SIM_HID_SIMWIN32API_H
 
 #include <cstdint>
 
@@ -77,6 +77,7 @@ constexpr DWORD WAIT_FAILED = 0xFFFFFFFFu;
 constexpr DWORD STATUS_PENDING = 0x103;
 constexpr DWORD ERROR_IO_INCOMPLETE = 996;
 constexpr DWORD ERROR_IO_PENDING = 997;
+constexpr DWORD ERROR_INVALID_USER_BUFFER = 1784;
 
 #define HasOverlappedIoCompleted(lpOverlapped) ((lpOverlapped)->Internal != STATUS_PENDING)
 
@@ -84,6 +85,7 @@ extern "C" {
 
 void HidD_GetHidGuid(GUID* hidGuid);
 BOOLEAN HidD_GetAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes);
+BOOLEAN HidD_SetOutputReport(HANDLE device, void* report, ULONG length);
 
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND parent, DWORD flags);
 BOOL SetupDiEnumDeviceInterfaces(HDEVINFO list, SP_DEVINFO_DATA* deviceInfo, const GUID* classGuid,

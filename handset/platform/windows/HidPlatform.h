@@ -1,8 +1,8 @@
-// The platform operations the HID link uses, under their Windows names: on Windows the
-// real SetupAPI, HID and kernel32 declarations, elsewhere our own minimal versions whose
-// implementation is linked in from a platform file (platform/none, or the simulator).
-#ifndef HANDSET_HIDPLATFORM_H
-#define HANDSET_HIDPLATFORM_H
+// The Windows operations the HID device layer uses: on Windows the real SetupAPI, HID and
+// kernel32 declarations; elsewhere the simulated Win32 surface's own minimal versions
+// (sim/hid), over which the Windows file is tested.
+#ifndef HANDSET_PLATFORM_WINDOWS_HIDPLATFORM_H
+#define HANDSET_PLATFORM_WINDOWS_HIDPLATFORM_H
 
 #ifdef _WIN32
 #include <windows.h>
@@ -12,7 +12,7 @@ extern "C" {
 #include <hidsdi.h>
 }
 #else
-#include "platform/posix/HidPlatformApi.h"
+#include "SimWin32Api.h"
 #endif
 
 #if defined(_WIN32) && !defined(_WIN64)

@@ -1,0 +1,108 @@
+// The backlog of input reports a kernel keeps per handle: a poll takes its one report and then
+// every report already waiting, so that values come from the newest report, however rarely
+// the caller polls; the draining is bounded; a report that completes while a no-wait read is
+// being cancelled is decoded like any other.
+#include <string>
+#include <vector>
+
+#include "DeviceFixture.h"
+
+namespace {
+
+class BacklogTest : public DeviceTest {
+ protected:
+  // Reporting on with numbered reports, the set-up's answers read: the remote streams one
+  // data report every 10 ms from here on.
+  void startNumbered() {
+    remote->numberDataReports(true);
+    ASSERT_TRUE(device.startReporting());
+    for (int i = 0; i < 4; ++i) device.pollReport();
+    ASSERT_EQ(device.inReport[0], 0x33);
+  }
+  // How many reports after the one decoded before the value now decoded is.
+  std::uint8_t reportsSince(std::uint8_t number) const { return static_cast<std::uint8_t>(device.accelRaw.x - number); }
+};
+
+struct QueueCase {
+  const char* name;
+  std::size_t capacity;
+  bool dropOldest;
+  std::uint8_t newestQueued;  // the newest report left in the queue after 1 s, counted from the last one read
+};
+
+class BacklogQueueTest : public BacklogTest, public ::testing::WithParamInterface<QueueCase> {};
+
+// A caller away for 1 s finds the queue full: Windows' HID class keeps the newest 32
+// reports, hidraw the oldest 64 (it drops what arrives while the queue is full). One poll
+// takes them all and decodes the newest.
+TEST_P(BacklogQueueTest, OnePollAfterALongPauseDecodesTheNewestQueuedReport) {
+  const QueueCase& c = GetParam();
+  bus.queueInput(c.capacity, c.dropOldest);
+  startNumbered();
+  std::uint8_t last = device.accelRaw.x;
+  bus.advanceMs(1000);
+  unsigned readsBefore = bus.calls(SimCall::ReadFile);
+  std::uint64_t before = bus.nowMs();
+  ASSERT_TRUE(device.pollReport());
+  EXPECT_EQ(reportsSince(last), c.newestQueued);
+  EXPECT_EQ(bus.calls(SimCall::ReadFile) - readsBefore, c.capacity + 1) << "every queued report, then one that found none";
+  EXPECT_EQ(bus.nowMs(), before) << "the poll waited although reports were waiting";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, BacklogQueueTest,
+                         ::testing::Values(QueueCase{"WindowsKeepsTheNewest32", 32, true, 100},
+                                           QueueCase{"HidrawKeepsTheOldest64", 64, false, 64}),
+                         [](const ::testing::TestParamInfo<QueueCase>& info) { return std::string(info.param.name); });
+
+// Callers at 30 and at 60 polls a second, against a remote streaming at 100 Hz into a queue
+// as deep as hidraw's: every value comes from the newest report sent.
+TEST_F(BacklogTest, SlowCallersGetTheNewestReportEveryTime) {
+  bus.queueInput(64, false);
+  startNumbered();
+  std::uint8_t first = device.accelRaw.x;
+  std::uint64_t firstAtMs = bus.nowMs();  // when that report was sent
+  for (std::uint64_t periodMs : {33u, 16u}) {
+    for (int frame = 0; frame < 100; ++frame) {
+      bus.advanceMs(periodMs);
+      device.pollReport();
+      std::uint64_t sent = (bus.nowMs() - firstAtMs) / SimWiimote::streamIntervalMs;
+      EXPECT_EQ(reportsSince(first), static_cast<std::uint8_t>(sent)) << "period " << periodMs << " ms, frame " << frame;
+    }
+  }
+}
+
+// A remote flooding faster than it can be read does not hold the call: after its one report
+// a poll takes at most backlogReadLimit more.
+TEST_F(BacklogTest, DrainingIsBounded) {
+  for (int i = 0; i < 200; ++i) bus.scriptInput(report22({0x30}));
+  device.pollReport();
+  EXPECT_EQ(bus.scriptedInputLeft(), 200u - 1u - static_cast<unsigned>(backlogReadLimit));
+}
+
+// Reports of every kind in the backlog are dispatched in order: a read answer queued behind
+// data reports completes the memory read.
+TEST_F(BacklogTest, AnswersInTheBacklogAreDispatchedInOrder) {
+  bus.queueInput(64, false);
+  startNumbered();
+  std::uint8_t dest[7] = {};
+  ASSERT_TRUE(device.requestMemoryRead(0x16, 7, dest));
+  bus.advanceMs(200);
+  device.pollReport();
+  EXPECT_EQ(device.memReadState, MemReadDone);
+  EXPECT_EQ(dest[0], 0x80);
+}
+
+// On Windows a read that finds nothing ends in a cancellation; a report that completes the
+// read while the cancellation is on its way is decoded, not thrown away.
+TEST_F(BacklogTest, AReportCompletingDuringTheCancellationIsDecoded) {
+  startNumbered();
+  std::uint8_t last = device.accelRaw.x;
+  bus.completeNextCancelledRead();
+  unsigned cancelledBefore = bus.cancelledReads();
+  ASSERT_TRUE(device.pollReport());
+  // The poll's own report (10 ms later), then the one that came during the cancellation.
+  EXPECT_EQ(reportsSince(last), 2);
+  EXPECT_EQ(bus.cancelledReads(), cancelledBefore + 1) << "the read after it found nothing and was cancelled";
+}
+
+}  // namespace
