@@ -18,13 +18,8 @@
 
 #include "FakeJniEnv.h"
 #include "FuzzInput.h"
+#include "PointerExports.h"
 #include "SimRawInput.h"
-
-extern "C" {
-jint JNICALL Java_Herdpoint_Init(JNIEnv*, jobject);
-void JNICALL Java_Herdpoint_Quit(JNIEnv*, jobject);
-jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv*, jobject, jint);
-}
 
 namespace {
 

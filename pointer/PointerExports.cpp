@@ -1,27 +1,29 @@
 // The JNI surface of herdbridge: the native methods Init, Quit, DeviceName and PollEvent of
 // the Java class Herdpoint. Of the JNI environment only GetObjectClass, GetFieldID,
 // SetIntField and NewStringUTF are used, and nothing is cached between calls.
+#include "PointerExports.h"
+
 #include <jni.h>
 
 #include "PointerApi.h"
 
 extern "C" {
 
-JNIEXPORT jint JNICALL Java_Herdpoint_Init(JNIEnv*, jobject) {
+JNIEXPORT jint JNICALL Java_Herdpoint_Init(JNIEnv*, jclass) {
   return pointerInit();
 }
 
-JNIEXPORT void JNICALL Java_Herdpoint_Quit(JNIEnv*, jobject) {
+JNIEXPORT void JNICALL Java_Herdpoint_Quit(JNIEnv*, jclass) {
   pointerQuit();
 }
 
-JNIEXPORT jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv* env, jobject, jint index) {
+JNIEXPORT jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv* env, jclass, jint index) {
   const char* name = pointerDeviceName(static_cast<int32_t>(index));
   if (name == nullptr) return nullptr;
   return env->NewStringUTF(name);
 }
 
-JNIEXPORT jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv* env, jobject, jobject event) {
+JNIEXPORT jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv* env, jclass, jobject event) {
   // GetObjectClass must not be given null; a null object is refused like one whose class
   // cannot be obtained.
   if (event == nullptr) return JNI_FALSE;

@@ -11,9 +11,8 @@ import java.util.ArrayList;
 import java.util.List;
 import java.util.stream.Stream;
 
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.RegisterExtension;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -28,20 +27,8 @@ class HandsetTest {
     private static final HandsetCalls SECOND = HandsetCalls.SECOND;
     private static final float EPSILON = 1e-6f;
 
-    @BeforeEach
-    void emptyWorld() {
-        Handset.disconnect();
-        Handset2.disconnect();
-        VirtualDevices.reset();
-    }
-
-    @AfterEach
-    void everythingReleased() {
-        Handset.disconnect();
-        Handset2.disconnect();
-        assertArrayEquals(new String[0], VirtualDevices.hidMisuse());
-        assertEquals(0, VirtualDevices.openHidResources());
-    }
+    @RegisterExtension
+    final VirtualWorldExtension world = VirtualWorldExtension.releasingTheLibraries();
 
     /** Opens the remote of a handset class and reads past the answers to its set-up. */
     private static void start(HandsetCalls handset) {

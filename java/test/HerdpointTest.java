@@ -1,4 +1,3 @@
-import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNull;
@@ -12,9 +11,8 @@ import java.util.Arrays;
 import java.util.List;
 import java.util.stream.Stream;
 
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.RegisterExtension;
 import org.junit.jupiter.params.ParameterizedTest;
 import org.junit.jupiter.params.provider.Arguments;
 import org.junit.jupiter.params.provider.MethodSource;
@@ -26,18 +24,8 @@ import org.junit.jupiter.params.provider.MethodSource;
 class HerdpointTest {
     private static final String DEFAULT_NAME = "Unidentified input device";
 
-    @BeforeEach
-    void emptyWorld() {
-        Herdpoint.Quit();
-        VirtualDevices.reset();
-    }
-
-    @AfterEach
-    void everythingReleased() {
-        Herdpoint.Quit();
-        assertEquals("", VirtualDevices.rawInputLeftovers());
-        assertArrayEquals(new String[0], VirtualDevices.rawInputProblems());
-    }
+    @RegisterExtension
+    final VirtualWorldExtension world = VirtualWorldExtension.releasingTheLibraries();
 
     /** Polls until PollEvent returns false (at most 100 events), as "type item value" each. */
     private static List<String> drain(int expectedDevice) {

@@ -1,4 +1,3 @@
-import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertNotEquals;
@@ -28,8 +27,8 @@ import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicInteger;
 
 import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.RegisterExtension;
 
 /**
  * herd.input.MouseSession over the virtual mice read through the simulated evdev: mice
@@ -73,16 +72,12 @@ class MouseHotPlugTest {
         }
     };
 
-    @BeforeEach
-    void emptyWorld() {
-        VirtualDevices.reset();
-    }
+    @RegisterExtension
+    final VirtualWorldExtension world = VirtualWorldExtension.asTheTestLeftIt();
 
     @AfterEach
-    void everythingReleased() {
+    void closeTheSessions() {
         opened.forEach(MouseSession::close);
-        assertEquals("", VirtualDevices.evdevLeftovers());
-        assertArrayEquals(new String[0], VirtualDevices.rawInputProblems());
     }
 
     private MouseSession open(MouseSession.Options options) {

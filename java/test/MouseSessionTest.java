@@ -1,4 +1,3 @@
-import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertThrows;
@@ -20,8 +19,8 @@ import java.util.concurrent.LinkedBlockingQueue;
 import java.util.concurrent.TimeUnit;
 
 import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.RegisterExtension;
 
 /**
  * herd.input.MouseSession over the virtual mice (on Linux read through the simulated evdev):
@@ -33,18 +32,12 @@ class MouseSessionTest {
 
     private final List<MouseSession> opened = new ArrayList<>();
 
-    @BeforeEach
-    void emptyWorld() {
-        Herdpoint.Quit();
-        VirtualDevices.reset();
-    }
+    @RegisterExtension
+    final VirtualWorldExtension world = VirtualWorldExtension.asTheTestLeftIt();
 
     @AfterEach
-    void everythingReleased() {
+    void closeTheSessions() {
         opened.forEach(MouseSession::close);
-        assertEquals("", VirtualDevices.rawInputLeftovers());
-        assertEquals("", VirtualDevices.evdevLeftovers());
-        assertArrayEquals(new String[0], VirtualDevices.rawInputProblems());
     }
 
     private MouseSession open() {

@@ -1,4 +1,3 @@
-import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
@@ -11,9 +10,8 @@ import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
 
-import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.RegisterExtension;
 
 /**
  * The libraries over one simulated world from several threads at once, as the classes allow:
@@ -23,23 +21,8 @@ import org.junit.jupiter.api.Test;
 class SharedVirtualWorldTest {
     private static final int ROUNDS = 400;
 
-    @BeforeEach
-    void emptyWorld() {
-        Handset.disconnect();
-        Handset2.disconnect();
-        Herdpoint.Quit();
-        VirtualDevices.reset();
-    }
-
-    @AfterEach
-    void everythingReleased() {
-        Handset.disconnect();
-        Handset2.disconnect();
-        assertArrayEquals(new String[0], VirtualDevices.hidMisuse());
-        assertEquals(0, VirtualDevices.openHidResources());
-        assertEquals("", VirtualDevices.rawInputLeftovers());
-        assertArrayEquals(new String[0], VirtualDevices.rawInputProblems());
-    }
+    @RegisterExtension
+    final VirtualWorldExtension world = VirtualWorldExtension.releasingTheLibraries();
 
     /** Runs the body on a thread until stopped; keeps the first failure for the test. */
     private static Thread loop(String name, AtomicBoolean stop, AtomicReference<Throwable> failure, Runnable body) {

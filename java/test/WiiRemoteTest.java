@@ -1,12 +1,9 @@
-import static org.junit.jupiter.api.Assertions.assertArrayEquals;
 import static org.junit.jupiter.api.Assertions.assertEquals;
 import static org.junit.jupiter.api.Assertions.assertFalse;
 import static org.junit.jupiter.api.Assertions.assertSame;
 import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
-import gesture.Handset;
-import gesture.Handset2;
 import gesture.VirtualDevices;
 
 import herd.input.Button;
@@ -26,8 +23,8 @@ import java.util.concurrent.TimeUnit;
 import java.util.function.Predicate;
 
 import org.junit.jupiter.api.AfterEach;
-import org.junit.jupiter.api.BeforeEach;
 import org.junit.jupiter.api.Test;
+import org.junit.jupiter.api.extension.RegisterExtension;
 
 /**
  * herd.input.WiiRemote over simulated remotes: its reader thread, its snapshots, listeners,
@@ -44,18 +41,12 @@ class WiiRemoteTest {
 
     private final List<WiiRemote> opened = new ArrayList<>();
 
-    @BeforeEach
-    void emptyWorld() {
-        Handset.disconnect();
-        Handset2.disconnect();
-        VirtualDevices.reset();
-    }
+    @RegisterExtension
+    final VirtualWorldExtension world = VirtualWorldExtension.asTheTestLeftIt();
 
     @AfterEach
-    void everythingReleased() {
+    void closeTheRemotes() {
         opened.forEach(WiiRemote::close);
-        assertArrayEquals(new String[0], VirtualDevices.hidMisuse());
-        assertEquals(0, VirtualDevices.openHidResources());
     }
 
     private WiiRemote open(RemoteSlot slot) {

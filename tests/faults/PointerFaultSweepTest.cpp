@@ -18,14 +18,8 @@
 #include <gtest/gtest.h>
 
 #include "FakeJniEnv.h"
+#include "PointerExports.h"
 #include "SimRawInput.h"
-
-extern "C" {
-jint JNICALL Java_Herdpoint_Init(JNIEnv*, jobject);
-void JNICALL Java_Herdpoint_Quit(JNIEnv*, jobject);
-jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv*, jobject, jint);
-jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv*, jobject, jobject);
-}
 
 namespace {
 

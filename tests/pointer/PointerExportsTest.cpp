@@ -7,13 +7,7 @@
 #include "FakeDrivers.h"
 #include "FakeJniEnv.h"
 #include "PointerApi.h"
-
-extern "C" {
-jint JNICALL Java_Herdpoint_Init(JNIEnv*, jobject);
-void JNICALL Java_Herdpoint_Quit(JNIEnv*, jobject);
-jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv*, jobject, jint);
-jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv*, jobject, jobject);
-}
+#include "PointerExports.h"
 
 namespace {
 

@@ -3,14 +3,8 @@
 #include <jni.h>
 
 #include "FakeJniEnv.h"
+#include "PointerExports.h"
 #include "RawInputFixture.h"
-
-extern "C" {
-jint JNICALL Java_Herdpoint_Init(JNIEnv*, jobject);
-void JNICALL Java_Herdpoint_Quit(JNIEnv*, jobject);
-jstring JNICALL Java_Herdpoint_DeviceName(JNIEnv*, jobject, jint);
-jboolean JNICALL Java_Herdpoint_PollEvent(JNIEnv*, jobject, jobject);
-}
 
 namespace {
 

@@ -42,30 +42,35 @@ TEST_F(RawInputInit, NoAcceptedMouseSetsNothingUp) {
 }
 
 struct AcceptanceCase {
-  std::string name;
+  std::string label;
+  std::string deviceName;
   bool accepted;
 };
 
 std::vector<AcceptanceCase> acceptanceCases() {
   std::vector<AcceptanceCase> cases = {
-      {"\\??\\Root#RDP_MOU#0000#", false},
-      {"\\\\?\\Root#RDP_MOU#0000#", false},
-      {"\\??\\Root#RDP_MOU#0000", true},
-      {"\\??\\ROOT#RDP_MOU#0000#{378de44c}", true},
-      {"\\?\\\\Root#RDP_MOU#0000#{x}", true},
-      {"\\\\\\\\Root#RDP_MOU#0000#{x}", true},
-      {"", true},
-      {"\\??", true},
+      {"NtPrefixAndNothingAfter", "\\??\\Root#RDP_MOU#0000#", false},
+      {"Win32PrefixAndNothingAfter", "\\\\?\\Root#RDP_MOU#0000#", false},
+      {"WithoutTheLastHash", "\\??\\Root#RDP_MOU#0000", true},
+      {"RootInCapitals", "\\??\\ROOT#RDP_MOU#0000#{378de44c}", true},
+      {"PrefixOutOfOrder", "\\?\\\\Root#RDP_MOU#0000#{x}", true},
+      {"FourBackslashes", "\\\\\\\\Root#RDP_MOU#0000#{x}", true},
+      {"Empty", "", true},
+      {"PartOfAPrefix", "\\??", true},
   };
   // In either namespace prefix, a difference in any one of the first 22 characters makes it
   // another mouse.
-  for (const char* namespacePrefix : {"\\??\\", "\\\\?\\"}) {
-    const std::string prefix = std::string(namespacePrefix) + "Root#RDP_MOU#0000#";
-    cases.push_back({prefix + "{378de44c-56ef-11d1-bc8c-00a0c91405dd}", false});
+  struct Namespace {
+    std::string label;
+    std::string prefix;
+  };
+  for (const Namespace& space : {Namespace{"NtPrefix", "\\??\\"}, Namespace{"Win32Prefix", "\\\\?\\"}}) {
+    const std::string prefix = space.prefix + "Root#RDP_MOU#0000#";
+    cases.push_back({space.label + "WithTheClassGuid", prefix + "{378de44c-56ef-11d1-bc8c-00a0c91405dd}", false});
     for (size_t i = 0; i < prefix.size(); ++i) {
       std::string other = prefix + "{x}";
       other[i] = other[i] == 'x' ? 'y' : 'x';
-      cases.push_back({other, true});
+      cases.push_back({space.label + "Character" + std::to_string(i) + "Changed", other, true});
     }
   }
   return cases;
@@ -75,11 +80,12 @@ class RemoteDesktopMouse : public RawInputTest,
                            public ::testing::WithParamInterface<AcceptanceCase> {};
 
 TEST_P(RemoteDesktopMouse, IsTheOnlyMouseRefusedByName) {
-  rawsim::addMouse(GetParam().name);
-  EXPECT_EQ(pointerInit(), GetParam().accepted ? 1 : 0) << GetParam().name;
+  rawsim::addMouse(GetParam().deviceName);
+  EXPECT_EQ(pointerInit(), GetParam().accepted ? 1 : 0) << GetParam().deviceName;
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RemoteDesktopMouse, ::testing::ValuesIn(acceptanceCases()));
+INSTANTIATE_TEST_SUITE_P(Names, RemoteDesktopMouse, ::testing::ValuesIn(acceptanceCases()),
+                         [](const ::testing::TestParamInfo<AcceptanceCase>& info) { return info.param.label; });
 
 TEST_F(RawInputInit, AMouseWhoseNameCannotBeReadGetsNoSlot) {
   rawsim::addMouse(hidMouseName(1));
@@ -100,6 +106,7 @@ TEST_F(RawInputInit, AMouseWhoseNameLengthCannotBeReadGetsNoSlot) {
 // Names up to 1023 characters with the terminator are read; a longer one counts as a name
 // that could not be read, whatever the platform reports.
 struct NameLengthCase {
+  const char* name;
   size_t length;
   int32_t expected;
 };
@@ -119,8 +126,12 @@ TEST_P(NameLength, BeyondTheBoundIsAFailedQuery) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lengths, NameLength,
-                         ::testing::Values(NameLengthCase{1022, 1}, NameLengthCase{1023, 0},
-                                           NameLengthCase{5000, 0}));
+                         ::testing::Values(NameLengthCase{"TheLongestRead", 1022, 1},
+                                           NameLengthCase{"OneBeyondTheBound", 1023, 0},
+                                           NameLengthCase{"FarBeyondTheBound", 5000, 0}),
+                         [](const ::testing::TestParamInfo<NameLengthCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(RawInputInit, MiceBeyondTheThirtySecondGetNoSlot) {
   std::vector<HANDLE> mice = addMice(40);

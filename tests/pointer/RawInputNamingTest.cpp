@@ -8,6 +8,7 @@ namespace {
 const char* const defaultName = "Unidentified input device";
 
 struct KeyPathCase {
+  const char* name;
   const char* deviceName;
   const char* keyPath;
 };
@@ -23,20 +24,24 @@ TEST_P(KeyPath, IsTheInstancePathUnderEnum) {
 INSTANTIATE_TEST_SUITE_P(
     Names, KeyPath,
     ::testing::Values(
-        KeyPathCase{"\\??\\HID#VID_AAAA&PID_BBBB#7&AB&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}",
+        KeyPathCase{"NtPrefixedUsbMouse",
+                    "\\??\\HID#VID_AAAA&PID_BBBB#7&AB&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}",
                     "System\\CurrentControlSet\\Enum\\HID\\VID_AAAA&PID_BBBB\\7&AB&0&0000\\"},
-        KeyPathCase{"\\\\?\\ACPI#PNP0F13#4&1d1e0d08&0",
+        KeyPathCase{"WithoutAClassGuid", "\\\\?\\ACPI#PNP0F13#4&1d1e0d08&0",
                     "System\\CurrentControlSet\\Enum\\ACPI\\PNP0F13\\4&1d1e0d08&0"},
         // A Bluetooth HID mouse: the service class in braces is part of the instance path.
-        KeyPathCase{"\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&0002046d_PID&b016#"
+        KeyPathCase{"BluetoothServiceClassInBraces",
+                    "\\\\?\\HID#{00001124-0000-1000-8000-00805f9b34fb}_VID&0002046d_PID&b016#"
                     "9&2b3c4d5e&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}",
                     "System\\CurrentControlSet\\Enum\\HID\\{00001124-0000-1000-8000-00805f9b34fb}"
                     "_VID&0002046d_PID&b016\\9&2b3c4d5e&0&0000\\"},
-        KeyPathCase{"\\\\?\\HID#{brace}#more", "System\\CurrentControlSet\\Enum\\HID\\"},
-        KeyPathCase{"\\\\?\\HID#A{b}#{c}", "System\\CurrentControlSet\\Enum\\HID\\A{b}\\"},
-        KeyPathCase{"\\\\?\\#{", "System\\CurrentControlSet\\Enum\\\\"},
-        KeyPathCase{"\\\\?\\HID#VID_1{x}", "System\\CurrentControlSet\\Enum\\HID\\VID_1{x}"},
-        KeyPathCase{"ABCD", "System\\CurrentControlSet\\Enum\\"}));
+        KeyPathCase{"SecondPartInBraces", "\\\\?\\HID#{brace}#more", "System\\CurrentControlSet\\Enum\\HID\\"},
+        KeyPathCase{"BracesInsideAPart", "\\\\?\\HID#A{b}#{c}", "System\\CurrentControlSet\\Enum\\HID\\A{b}\\"},
+        KeyPathCase{"EmptyPartsAndAnOpenBrace", "\\\\?\\#{", "System\\CurrentControlSet\\Enum\\\\"},
+        KeyPathCase{"BracesInTheLastPart", "\\\\?\\HID#VID_1{x}",
+                    "System\\CurrentControlSet\\Enum\\HID\\VID_1{x}"},
+        KeyPathCase{"FourCharactersOnly", "ABCD", "System\\CurrentControlSet\\Enum\\"}),
+    [](const ::testing::TestParamInfo<KeyPathCase>& info) { return std::string(info.param.name); });
 
 TEST_F(RawInputTest, ANameShorterThanFourCharactersLeavesTheDefault) {
   rawsim::addMouse("\\??");

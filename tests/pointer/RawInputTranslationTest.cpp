@@ -128,6 +128,7 @@ TEST_F(Packets, OfAnotherTypeAreIgnored) {
 // Packets by size: below a header and a mouse record together, or beyond the bound of the
 // temporary, they are ignored; anything in between is read.
 struct SizeCase {
+  const char* name;
   int extraBytes;  // relative to header + RAWMOUSE
   bool read;
 };
@@ -146,11 +147,13 @@ TEST_P(PacketSize, DecidesWhetherThePacketIsRead) {
 
 const int mousePacketSize = static_cast<int>(sizeof(RAWINPUTHEADER) + sizeof(RAWMOUSE));
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PacketSize,
-                         ::testing::Values(SizeCase{-1, false}, SizeCase{0, true},
-                                           SizeCase{1, true}, SizeCase{1024 - mousePacketSize, true},
-                                           SizeCase{1025 - mousePacketSize, false},
-                                           SizeCase{100000, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PacketSize,
+    ::testing::Values(SizeCase{"OneByteShort", -1, false}, SizeCase{"HeaderAndMouse", 0, true},
+                      SizeCase{"OneByteMore", 1, true}, SizeCase{"FillsTheBound", 1024 - mousePacketSize, true},
+                      SizeCase{"OneByteBeyondTheBound", 1025 - mousePacketSize, false},
+                      SizeCase{"FarBeyondTheBound", 100000, false}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(Packets, EmptyOrTinyPacketsAreIgnored) {
   addMice(1);
@@ -180,7 +183,10 @@ TEST_P(UnreadablePacket, IsIgnored) {
   EXPECT_EQ(drain(), std::vector<PointerEvent>{relMotion(0, 0, 2)});
 }
 
-INSTANTIATE_TEST_SUITE_P(Calls, UnreadablePacket, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Calls, UnreadablePacket, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 0 ? "SizeQuery" : "Copy");
+                         });
 
 TEST_F(Packets, WithoutADeviceDoNotMatchAnUnpluggedMouse) {
   std::vector<HANDLE> mice = addMice(2);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FakeJniEnv.h"
+#include "PointerExports.h"
 #include "UinputDevice.h"
 
 namespace {
@@ -42,10 +43,10 @@ class Herdbridge {
   explicit Herdbridge(const std::string& path) {
     handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) return;
-    init_ = reinterpret_cast<jint (*)(JNIEnv*, jclass)>(dlsym(handle_, "Java_Herdpoint_Init"));
-    quit_ = reinterpret_cast<void (*)(JNIEnv*, jclass)>(dlsym(handle_, "Java_Herdpoint_Quit"));
-    name_ = reinterpret_cast<jstring (*)(JNIEnv*, jclass, jint)>(dlsym(handle_, "Java_Herdpoint_DeviceName"));
-    poll_ = reinterpret_cast<jboolean (*)(JNIEnv*, jclass, jobject)>(dlsym(handle_, "Java_Herdpoint_PollEvent"));
+    init_ = reinterpret_cast<decltype(&Java_Herdpoint_Init)>(dlsym(handle_, "Java_Herdpoint_Init"));
+    quit_ = reinterpret_cast<decltype(&Java_Herdpoint_Quit)>(dlsym(handle_, "Java_Herdpoint_Quit"));
+    name_ = reinterpret_cast<decltype(&Java_Herdpoint_DeviceName)>(dlsym(handle_, "Java_Herdpoint_DeviceName"));
+    poll_ = reinterpret_cast<decltype(&Java_Herdpoint_PollEvent)>(dlsym(handle_, "Java_Herdpoint_PollEvent"));
   }
   ~Herdbridge() {
     if (handle_ != nullptr) dlclose(handle_);
@@ -79,10 +80,10 @@ class Herdbridge {
   int field(jobject object, const char* name) { return jni.intField(object, name).value_or(-999); }
 
   void* handle_ = nullptr;
-  jint (*init_)(JNIEnv*, jclass) = nullptr;
-  void (*quit_)(JNIEnv*, jclass) = nullptr;
-  jstring (*name_)(JNIEnv*, jclass, jint) = nullptr;
-  jboolean (*poll_)(JNIEnv*, jclass, jobject) = nullptr;
+  decltype(&Java_Herdpoint_Init) init_ = nullptr;
+  decltype(&Java_Herdpoint_Quit) quit_ = nullptr;
+  decltype(&Java_Herdpoint_DeviceName) name_ = nullptr;
+  decltype(&Java_Herdpoint_PollEvent) poll_ = nullptr;
 };
 
 class PointerOnEvdev : public ::testing::Test {
