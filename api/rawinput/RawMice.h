@@ -31,7 +31,8 @@ struct RawMouseDescription {
 };
 
 // The description of a raw-input mouse; false when the device is no mouse to report (not a
-// mouse, gone, or the Remote Desktop's virtual mouse). Defined with the platform's identity
+// mouse, or the Remote Desktop's virtual mouse). A device no longer listed is described as
+// "Unidentified input device" without path or identity. Defined with the platform's identity
 // sources.
 bool describeRawMouse(HANDLE device, RawMouseDescription& description);
 

@@ -91,7 +91,13 @@ bool describeRawMouse(HANDLE device, RawMouseDescription& description) {
   sought.hDevice = device;
   found = false;
   listRawInputDevices(match);
-  if (!found || !acceptDevice(sought)) return false;
+  // A device gone before its input was read (the buffer is read before the device changes
+  // waiting behind it) still gets a mouse, so that its last packets and its removal arrive.
+  if (!found) {
+    copyText(description.name, sizeof description.name, defaultDeviceName);
+    return true;
+  }
+  if (!acceptDevice(sought)) return false;
 
   char path[deviceNameBound];
   uint32_t length = 0;

@@ -290,6 +290,23 @@ TEST_F(RawMiceTest, AMouseFirstHeardFromIsAddedBeforeItsPacket) {
   closeCaptureWindow();
 }
 
+// Plugged in and out between two rounds: its arrival waits behind the buffered input, by
+// when the device is no longer listed; its release and its removal still arrive.
+TEST_F(RawMiceTest, AMouseGoneBeforeItsInputIsReadStillDeliversItsLastPacketAndRemoval) {
+  open();
+  HANDLE mouse = rawsim::addMouse(usbMouse);
+  rawsim::postMouse(mouse, rawsim::buttons(0x0002));
+  rawsim::unplug(mouse);
+  std::vector<Record> records = round();
+  ASSERT_EQ(records.size(), 3u);
+  EXPECT_EQ(records[0].kind, RecordAdded);
+  EXPECT_STREQ(rawMouseName(records[0].mouse), "Unidentified input device");
+  EXPECT_EQ(records[1].kind, RecordPacket);
+  EXPECT_EQ(records[1].changed, 1u);
+  EXPECT_EQ(records[2].kind, RecordRemoved);
+  closeCaptureWindow();
+}
+
 TEST_F(RawMiceTest, BatchesInBothHeaderLayoutsGiveEveryPacketInOrder) {
   for (bool wow64 : {false, true}) {
     SCOPED_TRACE(wow64 ? "64-bit layout in a 32-bit process" : "the process's own layout");
