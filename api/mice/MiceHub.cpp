@@ -204,7 +204,8 @@ void reportChanges(RecordWriter& writer) {
   for (Mouse& mouse : mice) {
     if (!writer.fits()) return;
     if (mouse.state == MouseState::New) {
-      writer.added(mouse.id, mouse.identity, mouse.minX, mouse.maxX, mouse.minY, mouse.maxY,
+      const input_id& id = mouse.identity;
+      writer.added(mouse.id, MouseIdentity{id.bustype, id.vendor, id.product, id.version}, mouse.minX, mouse.maxX, mouse.minY, mouse.maxY,
                    heldButtons(mouse.slot));
       mouse.state = MouseState::Live;
     } else if (mouse.state == MouseState::Gone) {

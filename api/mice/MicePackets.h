@@ -6,16 +6,7 @@
 #include <linux/input.h>
 
 #include "EvdevDriver.h"
-
-struct MousePacket {
-  int64_t timeNanos;
-  int32_t dx, dy;
-  int32_t wheel, horizontalWheel;  // steps (detents), signed
-  uint32_t buttons;                // held after the packet
-  uint32_t changed;
-  uint32_t flags;                  // PacketFlag
-  int32_t absoluteX, absoluteY;
-};
+#include "MousePacket.h"
 
 struct FrameAssembly {
   MousePacket packet;

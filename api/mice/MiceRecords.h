@@ -33,6 +33,7 @@ enum PacketFlag : uint32_t {
   PacketAbsoluteX = 1,  // atAbsoluteX holds a position
   PacketAbsoluteY = 2,  // atAbsoluteY holds a position
   PacketAfterLoss = 4,  // the system dropped input of this mouse before this packet
+  PacketVirtualDesktop = 8,  // the absolute position spans the whole virtual desktop (Windows)
 };
 
 // An added mouse.

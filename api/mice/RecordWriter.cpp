@@ -1,22 +1,15 @@
 #include "RecordWriter.h"
 
-#include <cstring>
-#include <ctime>
+#include <string.h>
 
+#include "MiceClock.h"
 #include "MiceRecords.h"
 
 namespace {
 
 template <typename T>
 void put(uint8_t* record, uint32_t offset, T value) {
-  std::memcpy(record + offset, &value, sizeof(value));
-}
-
-// Now on the clock the devices' stamps use, for records the system stamps no time on.
-int64_t monotonicNanos() {
-  timespec now = {};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  memcpy(record + offset, &value, sizeof(value));
 }
 
 }  // namespace
@@ -24,20 +17,20 @@ int64_t monotonicNanos() {
 uint8_t* RecordWriter::start(int32_t kind, int32_t mouse, int64_t timeNanos) {
   uint8_t* record = buffer_ + count_ * recordSize;
   ++count_;
-  std::memset(record, 0, recordSize);
+  memset(record, 0, recordSize);
   put(record, atKind, kind);
   put(record, atMouse, mouse);
   put(record, atTime, timeNanos);
   return record;
 }
 
-void RecordWriter::added(int32_t mouse, const input_id& identity, int32_t minX, int32_t maxX, int32_t minY,
+void RecordWriter::added(int32_t mouse, const MouseIdentity& identity, int32_t minX, int32_t maxX, int32_t minY,
                          int32_t maxY, uint32_t held) {
   uint8_t* record = start(RecordAdded, mouse, monotonicNanos());
-  put<int32_t>(record, atBus, identity.bustype);
-  put<int32_t>(record, atVendor, identity.vendor);
-  put<int32_t>(record, atProduct, identity.product);
-  put<int32_t>(record, atVersion, identity.version);
+  put(record, atBus, identity.bus);
+  put(record, atVendor, identity.vendor);
+  put(record, atProduct, identity.product);
+  put(record, atVersion, identity.version);
   put(record, atMinX, minX);
   put(record, atMaxX, maxX);
   put(record, atMinY, minY);

@@ -2,10 +2,9 @@
 #ifndef API_MICE_RECORDWRITER_H
 #define API_MICE_RECORDWRITER_H
 
-#include <linux/input.h>
 #include <stdint.h>
 
-#include "MicePackets.h"
+#include "MousePacket.h"
 #include "MiceRecords.h"
 
 class RecordWriter {
@@ -16,7 +15,7 @@ class RecordWriter {
   bool fits() const { return (count_ + 1) * recordSize <= capacity_; }
   int32_t count() const { return static_cast<int32_t>(count_); }
 
-  void added(int32_t mouse, const input_id& identity, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY,
+  void added(int32_t mouse, const MouseIdentity& identity, int32_t minX, int32_t maxX, int32_t minY, int32_t maxY,
              uint32_t held);
   void removed(int32_t mouse);
   void packet(int32_t mouse, const MousePacket& packet);

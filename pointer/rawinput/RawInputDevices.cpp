@@ -57,7 +57,9 @@ void addDevice(const RAWINPUTDEVICELIST& entry) {
   ++deviceCount;
 }
 
-void listDevices() {
+void listDevices() { listRawInputDevices(addDevice); }
+
+void listRawInputDevices(void (*each)(const RAWINPUTDEVICELIST& entry)) {
   RAWINPUTDEVICELIST list[deviceListBound];
   for (int attempt = 0; attempt < listAttempts; ++attempt) {
     UINT announced = 0;
@@ -68,7 +70,7 @@ void listDevices() {
     if (read == static_cast<UINT>(-1)) continue;
     // The list may have shrunk since it was counted: take only what this call filled in.
     UINT usable = read < announced ? read : announced;
-    for (UINT i = 0; i < usable; ++i) addDevice(list[i]);
+    for (UINT i = 0; i < usable; ++i) each(list[i]);
     return;
   }
 }

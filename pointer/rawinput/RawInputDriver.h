@@ -22,6 +22,8 @@ extern int32_t deviceCount;
 
 // Lists the raw-input devices and gives each accepted mouse a slot, in list order.
 void listDevices();
+// Passes each entry of the platform's device list to each, in list order.
+void listRawInputDevices(void (*each)(const RAWINPUTDEVICELIST& entry));
 void addDevice(const RAWINPUTDEVICELIST& entry);
 bool acceptDevice(const RAWINPUTDEVICELIST& entry);
 

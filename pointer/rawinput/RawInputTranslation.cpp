@@ -2,6 +2,7 @@
 #include "EventRing.h"
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
+#include "RawMouseButtons.h"
 
 namespace {
 
@@ -12,18 +13,6 @@ constexpr UINT mousePacketSize = sizeof(RAWINPUTHEADER) + sizeof(RAWMOUSE);
 union PacketBuffer {
   RAWINPUT input;
   unsigned char bytes[packetBound];
-};
-
-struct ButtonBit {
-  USHORT flag;
-  int32_t item;
-  int32_t value;
-};
-
-// In ascending bit order, which is the order the events are queued in.
-const ButtonBit buttonBits[] = {
-    {0x0001, 0, 1}, {0x0002, 0, 0}, {0x0004, 1, 1}, {0x0008, 1, 0}, {0x0010, 2, 1},
-    {0x0020, 2, 0}, {0x0040, 3, 1}, {0x0080, 3, 0}, {0x0100, 4, 1}, {0x0200, 4, 0},
 };
 
 void queue(int32_t type, int32_t device, int32_t item, int32_t value) {
@@ -69,8 +58,9 @@ void translateMouse(const RAWINPUT& packet) {
     if (mouse.lLastX != 0) queue(EventRelMotion, device, 0, mouse.lLastX);
     if (mouse.lLastY != 0) queue(EventRelMotion, device, 1, mouse.lLastY);
   }
-  for (const ButtonBit& bit : buttonBits) {
-    if (mouse.usButtonFlags & bit.flag) queue(EventButton, device, bit.item, bit.value);
+  // In ascending bit order, which is the order the events are queued in.
+  for (const RawButtonBit& bit : rawButtonBits) {
+    if (mouse.usButtonFlags & bit.flag) queue(EventButton, device, bit.button, bit.pressed ? 1 : 0);
   }
   if ((mouse.usButtonFlags & RI_MOUSE_WHEEL) && mouse.usButtonData != 0) {
     int16_t delta = static_cast<int16_t>(mouse.usButtonData);

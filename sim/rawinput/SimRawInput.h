@@ -36,8 +36,13 @@ HANDLE addDevice(DWORD type, const std::string& name);
 HANDLE addMouse(const std::string& name);
 HANDLE addKeyboard(const std::string& name);
 HANDLE addHidDevice(const std::string& name);
-// The device leaves the list and its handle names no device any more.
+// The device leaves the list and its handle names no device any more. Adding and unplugging
+// a mouse post WM_INPUT_DEVICE_CHANGE (GIDC_ARRIVAL, GIDC_REMOVAL, the device in lParam) to
+// the window registered for mouse raw input with RIDEV_DEVNOTIFY, if there is one.
 void unplug(HANDLE device);
+// The device goes and comes back under a new handle (a mouse that slept or reconnected);
+// returns that handle, or null when the device was not present.
+HANDLE reconnect(HANDLE device);
 // Runs once, right after the next device-list call that only counts the devices.
 void afterDeviceListCounted(std::function<void()> action);
 
@@ -57,6 +62,15 @@ void postPacket(const std::vector<unsigned char>& bytes,
 void postMouse(HANDLE device, const RAWMOUSE& mouse);
 RAWMOUSE relativeMotion(LONG x, LONG y);
 RAWMOUSE buttons(USHORT buttonFlags, USHORT buttonData = 0);
+// An absolute packet (MOUSE_MOVE_ABSOLUTE and flags, for example MOUSE_VIRTUAL_DESKTOP).
+RAWMOUSE absolutePosition(LONG x, LONG y, USHORT flags = 0);
+
+// GetRawInputBuffer hands out the waiting WM_INPUT packets of the calling thread, oldest
+// first, taking them and their messages from the queue: each a RAWINPUT block whose size is
+// its header's dwSize, the next block at that size rounded up to the alignment. With on, the
+// blocks have the 64-bit layout a 32-bit process gets on 64-bit Windows (a 24-byte header
+// with an 8-byte device handle and wParam, 8-byte alignment); otherwise the process's own.
+void setWow64Buffer(bool on);
 
 // Missing pieces and failures. A failing call returns the function's failure value.
 void setLibraryMissing(const std::string& fileName);

@@ -1,4 +1,5 @@
 // The simulated user32: raw input, window classes, windows and the message queue.
+#include <algorithm>
 #include <cstring>
 
 #include "SimWorld.h"
@@ -158,10 +159,76 @@ LRESULT DefRawInputProc(RAWINPUT**, int, UINT) {
   return 0;
 }
 
-UINT GetRawInputBuffer(RAWINPUT*, UINT*, UINT) {
-  enter("GetRawInputBuffer");
-  problem("GetRawInputBuffer called");
-  return failedCount;
+namespace {
+
+struct BufferShape {
+  UINT headerSize, alignment;
+};
+
+BufferShape bufferShape() {
+  if (world().wow64Buffer) return {24, 8};
+  return {sizeof(RAWINPUTHEADER), alignof(RAWINPUTHEADER) < 4 ? 4u : static_cast<UINT>(sizeof(void*))};
+}
+
+// The packet's block in the buffer's layout: its header rewritten, the payload as posted.
+std::vector<unsigned char> bufferBlock(const std::vector<unsigned char>& packet, const BufferShape& shape) {
+  RAWINPUTHEADER header = {};
+  std::memcpy(&header, packet.data(), std::min(packet.size(), sizeof header));
+  size_t payload = packet.size() > sizeof header ? packet.size() - sizeof header : 0;
+  std::vector<unsigned char> block(shape.headerSize + payload);
+  DWORD size = static_cast<DWORD>(block.size());
+  std::memcpy(block.data(), &header.dwType, 4);
+  std::memcpy(block.data() + 4, &size, 4);
+  if (world().wow64Buffer) {
+    uint64_t device = reinterpret_cast<uintptr_t>(header.hDevice);
+    uint64_t wParam = header.wParam;
+    std::memcpy(block.data() + 8, &device, 8);
+    std::memcpy(block.data() + 16, &wParam, 8);
+  } else {
+    std::memcpy(block.data() + 8, &header.hDevice, sizeof header.hDevice);
+    std::memcpy(block.data() + 8 + sizeof header.hDevice, &header.wParam, sizeof header.wParam);
+  }
+  if (payload > 0) std::memcpy(block.data() + shape.headerSize, packet.data() + sizeof header, payload);
+  return block;
+}
+
+}  // namespace
+
+UINT GetRawInputBuffer(RAWINPUT* data, UINT* size, UINT headerSize) {
+  if (enter("GetRawInputBuffer")) return failedCount;
+  if (size == nullptr || headerSize != sizeof(RAWINPUTHEADER)) {
+    problem("GetRawInputBuffer with no size or an unexpected header size");
+    return failedCount;
+  }
+  World& w = world();
+  const BufferShape shape = bufferShape();
+  auto first = std::find_if(w.queue.begin(), w.queue.end(), [](const SimMessage& m) { return m.message == WM_INPUT; });
+  if (data == nullptr) {
+    *size = first == w.queue.end() ? 0
+                                   : static_cast<UINT>(bufferBlock(w.packets[reinterpret_cast<HRAWINPUT>(first->lParam)].bytes, shape).size());
+    return 0;
+  }
+  UINT at = 0;
+  UINT count = 0;
+  auto* bytes = reinterpret_cast<unsigned char*>(data);
+  for (auto it = w.queue.begin(); it != w.queue.end();) {
+    if (it->message != WM_INPUT) {
+      ++it;
+      continue;
+    }
+    HRAWINPUT handle = reinterpret_cast<HRAWINPUT>(it->lParam);
+    std::vector<unsigned char> block = bufferBlock(w.packets[handle].bytes, shape);
+    if (block.size() > *size - at) break;
+    std::memcpy(bytes + at, block.data(), block.size());
+    at += (static_cast<UINT>(block.size()) + shape.alignment - 1) & ~(shape.alignment - 1);
+    ++count;
+    w.packets.erase(handle);
+    it = w.queue.erase(it);
+    if (at >= *size) break;
+  }
+  // The first packet does not fit: the caller's buffer is too small.
+  if (count == 0 && first != w.queue.end()) return failedCount;
+  return count;
 }
 
 ATOM RegisterClassExA(const WNDCLASSEXA* windowClass) {

@@ -64,11 +64,41 @@ SimWindow* findWindow(HWND handle) {
 
 void reset() { world() = freshWorld(); }
 
+namespace {
+
+// WM_INPUT_DEVICE_CHANGE goes to the window registered with RIDEV_DEVNOTIFY for the device's
+// kind; only mice are registered for here.
+void notifyDeviceChange(DWORD type, WPARAM change, HANDLE device) {
+  if (type != RIM_TYPEMOUSE) return;
+  World& w = world();
+  auto found = w.registrations.find({1, 2});
+  if (found == w.registrations.end() || !(found->second.dwFlags & RIDEV_DEVNOTIFY)) return;
+  HWND target = found->second.hwndTarget;
+  if (target == nullptr || findWindow(target) == nullptr) return;
+  w.queue.push_back(SimMessage{target, WM_INPUT_DEVICE_CHANGE, change, reinterpret_cast<LPARAM>(device)});
+}
+
+}  // namespace
+
 HANDLE addDevice(DWORD type, const std::string& name) {
   HANDLE handle = newHandle<HANDLE>();
   world().devices.push_back(SimDevice{handle, type, name});
+  notifyDeviceChange(type, GIDC_ARRIVAL, handle);
   return handle;
 }
+
+HANDLE reconnect(HANDLE device) {
+  World& w = world();
+  for (const SimDevice& present : w.devices) {
+    if (present.handle != device) continue;
+    SimDevice again = present;
+    unplug(device);
+    return addDevice(again.type, again.name);
+  }
+  return nullptr;
+}
+
+void setWow64Buffer(bool on) { world().wow64Buffer = on; }
 
 HANDLE addMouse(const std::string& name) { return addDevice(RIM_TYPEMOUSE, name); }
 HANDLE addKeyboard(const std::string& name) { return addDevice(RIM_TYPEKEYBOARD, name); }
@@ -78,8 +108,10 @@ void unplug(HANDLE device) {
   World& w = world();
   for (auto it = w.devices.begin(); it != w.devices.end(); ++it) {
     if (it->handle == device) {
+      DWORD type = it->type;
       w.devices.erase(it);
       w.unplugged.insert(device);
+      notifyDeviceChange(type, GIDC_REMOVAL, device);
       return;
     }
   }
@@ -131,6 +163,14 @@ void postMouse(HANDLE device, const RAWMOUSE& mouse) { postPacket(mousePacket(de
 
 RAWMOUSE relativeMotion(LONG x, LONG y) {
   RAWMOUSE mouse = {};
+  mouse.lLastX = x;
+  mouse.lLastY = y;
+  return mouse;
+}
+
+RAWMOUSE absolutePosition(LONG x, LONG y, USHORT flags) {
+  RAWMOUSE mouse = {};
+  mouse.usFlags = static_cast<USHORT>(MOUSE_MOVE_ABSOLUTE | flags);
   mouse.lLastX = x;
   mouse.lLastY = y;
   return mouse;

@@ -73,6 +73,7 @@ struct World {
   std::vector<Call> calls;
   bool recordingCalls = true;
   std::vector<std::string> problems;
+  bool wow64Buffer = false;
   ATOM nextAtom = 0xC000;
 };
 

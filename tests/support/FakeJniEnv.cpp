@@ -54,6 +54,8 @@ FakeJniEnv::FakeJniEnv() {
   table_.GetFieldID = &getFieldID;
   table_.SetIntField = &setIntField;
   table_.NewStringUTF = &newStringUTF;
+  table_.GetDirectBufferAddress = &getDirectBufferAddress;
+  table_.GetDirectBufferCapacity = &getDirectBufferCapacity;
   env_.functions = &table_;
 }
 
@@ -200,6 +202,34 @@ void JNICALL FakeJniEnv::setIntField(JNIEnv* env, jobject object, jfieldID field
   }
   target->values[known->name] = static_cast<int>(value);
   target->written.push_back(known->name);
+}
+
+jobject FakeJniEnv::newDirectBuffer(void* address, jlong capacity) {
+  directBuffers_.push_back(FakeDirectBuffer{address, capacity});
+  return reinterpret_cast<jobject>(&directBuffers_.back());
+}
+
+const FakeJniEnv::FakeDirectBuffer* FakeJniEnv::directBuffer(jobject buffer) {
+  for (const FakeDirectBuffer& known : directBuffers_) {
+    if (reinterpret_cast<jobject>(const_cast<FakeDirectBuffer*>(&known)) == buffer) return &known;
+  }
+  return nullptr;
+}
+
+void* JNICALL FakeJniEnv::getDirectBufferAddress(JNIEnv* env, jobject buffer) {
+  FakeJniEnv& self = from(env);
+  self.count("GetDirectBufferAddress");
+  const FakeDirectBuffer* known = self.directBuffer(buffer);
+  if (known == nullptr) self.note("GetDirectBufferAddress with an object that is no direct buffer");
+  return known != nullptr ? known->address : nullptr;
+}
+
+jlong JNICALL FakeJniEnv::getDirectBufferCapacity(JNIEnv* env, jobject buffer) {
+  FakeJniEnv& self = from(env);
+  self.count("GetDirectBufferCapacity");
+  const FakeDirectBuffer* known = self.directBuffer(buffer);
+  if (known == nullptr) self.note("GetDirectBufferCapacity with an object that is no direct buffer");
+  return known != nullptr ? known->capacity : -1;
 }
 
 jstring JNICALL FakeJniEnv::newStringUTF(JNIEnv* env, const char* utf) {

@@ -13,7 +13,9 @@
 //   jni.failGetObjectClass(true);         // GetObjectClass returns null from now on
 //   jni.problems();                       // empty unless the library misused JNI
 //
-// Only GetObjectClass, GetFieldID, SetIntField and NewStringUTF are filled in. Every other
+// Only GetObjectClass, GetFieldID, SetIntField and NewStringUTF are filled in, and for the
+// direct buffers of newDirectBuffer GetDirectBufferAddress and GetDirectBufferCapacity (counted
+// by calls(), so that a library that must not use them can be checked). Every other
 // entry of the function table is a trap: it records "forbidden JNI call: slot N" (N is the
 // entry's index in JNINativeInterface_) in problems() and prints it to stderr. On 32-bit
 // Windows a trap cannot return (a stdcall callee pops arguments it does not know), so there
@@ -50,6 +52,10 @@ class FakeJniEnv {
   jobject newObject(const std::vector<std::string>& intFields);
 
   std::optional<int> intField(jobject object, const std::string& name) const;
+
+  // A direct buffer over the caller's memory, for GetDirectBufferAddress and
+  // GetDirectBufferCapacity, which are filled in for it.
+  jobject newDirectBuffer(void* address, jlong capacity);
   std::vector<std::string> writtenFields(jobject object) const;
 
   const std::vector<std::string>& strings() const { return strings_; }
@@ -89,6 +95,15 @@ class FakeJniEnv {
                                      const char* signature);
   static void JNICALL setIntField(JNIEnv* env, jobject object, jfieldID field, jint value);
   static jstring JNICALL newStringUTF(JNIEnv* env, const char* utf);
+  static void* JNICALL getDirectBufferAddress(JNIEnv* env, jobject buffer);
+  static jlong JNICALL getDirectBufferCapacity(JNIEnv* env, jobject buffer);
+
+  struct FakeDirectBuffer {
+    void* address;
+    jlong capacity;
+  };
+  const FakeDirectBuffer* directBuffer(jobject buffer);
+  std::deque<FakeDirectBuffer> directBuffers_;
 
   const FakeObject* findObject(jobject object) const;
   FakeObject* findObject(jobject object);

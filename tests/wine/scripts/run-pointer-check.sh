@@ -9,8 +9,6 @@ use_wine_prefix "$1"
 harness=$2 dll=$3 work=$4
 require_file "$harness" "pointer harness"
 require_file "$dll" "herdbridge DLL"
-command -v Xvfb >/dev/null || { echo "FAILED: Xvfb not installed" >&2; exit 1; }
-command -v xdotool >/dev/null || { echo "FAILED: xdotool not installed" >&2; exit 1; }
 
 rm -rf "$work"
 mkdir -p "$work"
@@ -25,25 +23,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Xvfb picks a free display number itself and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAILED: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb "$work"
 
 timeout 120 wine "$harness" "$(windows_path "$dll")" "$(windows_path "$work")" </dev/null &
 harness_pid=$!
-
-# Waits (bounded) for a marker file of the process $2; false when that process ended.
-wait_marker() {
-  for _ in $(seq 600); do
-    [ -f "$work/$1" ] && return 0
-    kill -0 "$2" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 # The pauses only keep the motion reports apart; the harness sums motion per axis anyway.
 step() { xdotool "$@"; sleep 0.2; }

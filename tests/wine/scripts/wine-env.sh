@@ -32,3 +32,25 @@ windows_path() {
 end_wineserver() {
   timeout 30 wineserver -w || wineserver -k || true
 }
+
+# A private Xvfb display in work directory $1: sets DISPLAY and xvfb_pid, or fails the check.
+# Xvfb picks a free display number itself and writes it to fd 3.
+start_xvfb() {
+  command -v Xvfb >/dev/null || { echo "FAILED: Xvfb not installed" >&2; exit 1; }
+  command -v xdotool >/dev/null || { echo "FAILED: xdotool not installed" >&2; exit 1; }
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$1/display" ] && break; sleep 0.1; done
+  [ -s "$1/display" ] || { echo "FAILED: Xvfb did not start" >&2; cat "$1/xvfb.log" >&2; exit 1; }
+  export DISPLAY=":$(head -n1 "$1/display")"
+}
+
+# Waits (bounded) for marker file $1 in $work from the process $2; false when it ended.
+wait_marker() {
+  for _ in $(seq 600); do
+    [ -f "$work/$1" ] && return 0
+    kill -0 "$2" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}

@@ -17,15 +17,19 @@ import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.locks.ReentrantLock;
 
 /**
- * Every mouse, each reported separately: on Linux through the library {@code herdinput}, which
- * this jar carries; on Windows, for this version, through the class {@code Herdpoint}.
+ * Every mouse, each reported separately, through the library {@code herdinput}, which this jar
+ * carries for Linux and Windows.
  *
  * <p>{@link #open()} starts a thread of the session's own that finds the mice and collects
- * their input. On Linux it waits in the native library until input arrives (nothing runs
- * while no mouse moves), takes every waiting packet at once, sees mice plugged in while it
- * runs ({@link MouseListener#mouseAdded}) and stamps each packet with the kernel's time. On
- * Windows it asks {@code Herdpoint} for input every 2 ms and knows the mice found at the start
- * only; {@code herdpoint.jar} must then be on the class path.
+ * their input. It waits in the native library until input arrives (nothing runs while no
+ * mouse moves), takes every waiting packet at once and sees mice plugged in while it runs
+ * ({@link MouseListener#mouseAdded}). On Linux each packet carries the kernel's time stamp; on
+ * Windows the time the capture thread read it (a native thread of the session's own reads Raw
+ * Input in batches), and packets that Windows sends without a device (precision touchpads,
+ * injected input) come from one mouse named "System pointer". Only when {@code herdinput.dll}
+ * cannot be loaded does a session on Windows fall back to asking {@code Herdpoint} for input
+ * every 2 ms, knowing the mice found at the start only ({@code herdpoint.jar} must then be on
+ * the class path).
  *
  * <p>Input reaches the program as packets ({@link MousePacket}: what a mouse reported at
  * once, both axes, its buttons and wheels) or, for code written for it, one event per axis,
@@ -144,8 +148,9 @@ public final class MouseSession implements AutoCloseable {
      *
      * @return the open session; empty when no usable mouse was found or capture could not be
      *         set up
-     * @throws IllegalStateException when a session is open already, or on Windows when
-     *         {@code Herdpoint} was initialised by other code or is not on the class path
+     * @throws IllegalStateException when a session is open already, or on Windows without
+     *         {@code herdinput} when {@code Herdpoint} was initialised by other code or is not
+     *         on the class path
      * @throws UnsatisfiedLinkError when the native library cannot be loaded
      */
     public static Optional<MouseSession> open() {
@@ -159,8 +164,9 @@ public final class MouseSession implements AutoCloseable {
      * @param options how to open it
      * @return the open session; empty when no usable mouse was found (and the options do not
      *         ask to open without one) or capture could not be set up
-     * @throws IllegalStateException when a session is open already, or on Windows when
-     *         {@code Herdpoint} was initialised by other code or is not on the class path
+     * @throws IllegalStateException when a session is open already, or on Windows without
+     *         {@code herdinput} when {@code Herdpoint} was initialised by other code or is not
+     *         on the class path
      * @throws UnsatisfiedLinkError when the native library cannot be loaded
      */
     public static Optional<MouseSession> open(Options options) {
@@ -188,7 +194,16 @@ public final class MouseSession implements AutoCloseable {
 
     private static MouseSource platformSource() {
         String os = System.getProperty("os.name", "").toLowerCase(Locale.ROOT);
-        return os.startsWith("windows") ? new HerdpointSource() : new NativeMiceSource();
+        if (!os.startsWith("windows")) {
+            return new NativeMiceSource();
+        }
+        try {
+            return new NativeMiceSource();
+        } catch (LinkageError unavailable) {
+            // No herdinput.dll that loads (natives of an older version chosen with
+            // herd.library.dir, say): Herdpoint's polling, as before.
+            return new HerdpointSource();
+        }
     }
 
     /**

@@ -1,0 +1,199 @@
+// Loads the real herdinput DLL under Wine (in an X display) and calls its exports as the JVM
+// does for herd.input.NativeMice, through a FakeJniEnv.
+//
+//   mice_harness <path of herdinput.dll> <marker directory>
+//
+// With a foreground window of its own and the cursor clipped to it, the harness takes one
+// round of X input that run-mice-check.sh sends with xdotool and checks the records the
+// capture thread delivered: motion summed per axis, each button pressed and released, the
+// wheel, and the horizontal wheel (buttons 6 and 7) as far as Wine maps it. It prints what
+// Wine shows of the mice (names, paths), of the header layout and of device notifications,
+// and checks that a waiting collection ends at once on wake and that stop leaves no window.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Check.h"
+#include "FakeJniEnv.h"
+#include "ForegroundWindow.h"
+#include "Handshake.h"
+#include "JniLibrary.h"
+
+namespace {
+
+const char nativeMice[] = "herd_input_NativeMice";
+constexpr uint32_t recordSize = 56;
+constexpr DWORD scriptMilliseconds = 30000;
+constexpr DWORD settleMilliseconds = 1500;
+
+using Start = jboolean(JNICALL*)(JNIEnv*, jclass);
+using Collect = jint(JNICALL*)(JNIEnv*, jclass, jobject, jlong);
+using Plain = void(JNICALL*)(JNIEnv*, jclass);
+using Text = jstring(JNICALL*)(JNIEnv*, jclass, jint);
+
+template <typename T>
+T field(const unsigned char* record, uint32_t offset) {
+  T value;
+  std::memcpy(&value, record + offset, sizeof value);
+  return value;
+}
+
+struct Totals {
+  int added = 0, removed = 0, packets = 0;
+  long dx = 0, dy = 0;
+  int wheelUp = 0, wheelDown = 0, right = 0, left = 0;
+  int presses[5] = {}, releases[5] = {};
+};
+
+struct Session {
+  Start start;
+  Collect collect;
+  Plain wake, stop;
+  Text name, path;
+};
+
+FakeJniEnv jni;
+std::vector<unsigned char> storage(recordSize * 1024);
+jobject buffer;
+Session session;
+
+void tally(int count, Totals& totals) {
+  for (int i = 0; i < count; ++i) {
+    const unsigned char* r = storage.data() + i * recordSize;
+    int32_t kind = field<int32_t>(r, 0);
+    int32_t mouse = field<int32_t>(r, 4);
+    if (kind == 1) {
+      ++totals.added;
+      jstring name = session.name(jni.env(), nullptr, mouse);
+      jstring path = session.path(jni.env(), nullptr, mouse);
+      std::printf("mouse %d added: name \"%s\", path \"%s\", vendor %04x product %04x, bus %d\n", mouse,
+                  name != nullptr ? jni.text(name).c_str() : "(null)", path != nullptr ? jni.text(path).c_str() : "(null)",
+                  field<int32_t>(r, 20), field<int32_t>(r, 24), field<int32_t>(r, 16));
+    } else if (kind == 2) {
+      ++totals.removed;
+      std::printf("mouse %d removed\n", mouse);
+    } else if (kind == 3) {
+      ++totals.packets;
+      totals.dx += field<int32_t>(r, 16);
+      totals.dy += field<int32_t>(r, 20);
+      int32_t wheel = field<int32_t>(r, 24), horizontal = field<int32_t>(r, 28);
+      if (wheel > 0) totals.wheelUp += wheel;
+      if (wheel < 0) totals.wheelDown -= wheel;
+      if (horizontal > 0) totals.right += horizontal;
+      if (horizontal < 0) totals.left -= horizontal;
+      uint32_t buttons = field<uint32_t>(r, 32), changed = field<uint32_t>(r, 36);
+      for (int b = 0; b < 5; ++b) {
+        if (!(changed & (1u << b))) continue;
+        (buttons & (1u << b) ? totals.presses : totals.releases)[b] += 1;
+      }
+    }
+  }
+}
+
+// Collects for the given time, pumping the foreground window between collections.
+void collectFor(DWORD milliseconds, ForegroundWindow& window, Totals& totals) {
+  DWORD begin = GetTickCount();
+  while (GetTickCount() - begin < milliseconds) {
+    window.pump();
+    int count = session.collect(jni.env(), nullptr, buffer, 50 * 1000000LL);
+    check(count >= 0, "collect runs while the session does");
+    if (count > 0) tally(count, totals);
+  }
+}
+
+bool waitFor(const Handshake& handshake, int round, ForegroundWindow& window) {
+  DWORD begin = GetTickCount();
+  while (!handshake.inputSent(round)) {
+    if (GetTickCount() - begin > scriptMilliseconds) return false;
+    window.pump();
+    Sleep(20);
+  }
+  return true;
+}
+
+DWORD WINAPI waitingCollect(void* result) {
+  *static_cast<jint*>(result) = session.collect(jni.env(), nullptr, buffer, -1);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: mice_harness <herdinput.dll> <marker directory>\n");
+    return 2;
+  }
+  Handshake handshake(argv[2]);
+  JniLibrary library(argv[1]);
+  check(library.loaded(), "herdinput loads");
+  if (!library.loaded()) return finish("mice_harness");
+  session.start = library.method<Start>(nativeMice, "start", 8);
+  session.collect = library.method<Collect>(nativeMice, "collect", 20);
+  session.wake = library.method<Plain>(nativeMice, "wake", 8);
+  session.stop = library.method<Plain>(nativeMice, "stop", 8);
+  session.name = library.method<Text>(nativeMice, "name", 12);
+  session.path = library.method<Text>(nativeMice, "path", 12);
+  if (!session.start || !session.collect || !session.wake || !session.stop || !session.name || !session.path) {
+    return finish("mice_harness");
+  }
+  buffer = jni.newDirectBuffer(storage.data(), static_cast<jlong>(storage.size()));
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  std::printf("%d-bit process, IsWow64Process %s\n", static_cast<int>(sizeof(void*) * 8), wow64 ? "TRUE" : "FALSE");
+
+  ForegroundWindow window(0, ForegroundWindow::ClipCursorToWindow);
+  check(window.ready(), "the harness window holds the foreground with the cursor clipped");
+
+  check(session.start(jni.env(), nullptr) == JNI_TRUE, "start");
+  check(session.start(jni.env(), nullptr) == JNI_FALSE, "a second start while one runs is refused");
+  check(FindWindowExA(HWND_MESSAGE, nullptr, "HerdinputRawInputCatcher", nullptr) != nullptr,
+        "the capture window exists");
+
+  Totals before;
+  collectFor(300, window, before);
+  check(before.added >= 1, "the mice present are reported added");
+
+  handshake.askPrepare(1);
+  handshake.signalReady(1);
+  Totals round;
+  check(waitFor(handshake, 1, window), "the script sent its input");
+  collectFor(settleMilliseconds, window, round);
+  handshake.signalReceived(1);
+
+  std::printf("round: %d packets, motion %ld %ld, wheel up %d down %d, horizontal right %d left %d, "
+              "added %d removed %d\n", round.packets, round.dx, round.dy, round.wheelUp, round.wheelDown, round.right,
+              round.left, round.added, round.removed);
+  check(round.dx == 3 && round.dy == 8, "motion sums to 3, 8");
+  const char* buttonNames[] = {"left", "right", "middle", "fourth", "fifth"};
+  for (int b = 0; b < 5; ++b) {
+    check(round.presses[b] == 1 && round.releases[b] == 1,
+          std::string("the ") + buttonNames[b] + " button pressed and released once");
+  }
+  check(round.wheelUp == 1 && round.wheelDown == 1, "one wheel step up and one down");
+  if (round.right == 0 && round.left == 0) {
+    std::printf("Wine sent no horizontal wheel for buttons 6 and 7\n");
+  } else {
+    check(round.right == 1 && round.left == 1, "one horizontal step each way");
+  }
+
+  // A collection that waits for ever ends at once on wake.
+  jint waited = -2;
+  HANDLE waiter = CreateThread(nullptr, 0, waitingCollect, &waited, 0, nullptr);
+  Sleep(200);
+  session.wake(jni.env(), nullptr);
+  check(WaitForSingleObject(waiter, 2000) == WAIT_OBJECT_0, "wake ends a waiting collection");
+  CloseHandle(waiter);
+  check(waited == 0, "a woken collection returns 0 records");
+
+  session.stop(jni.env(), nullptr);
+  check(session.collect(jni.env(), nullptr, buffer, 0) == -1, "no collection after stop");
+  check(FindWindowExA(HWND_MESSAGE, nullptr, "HerdinputRawInputCatcher", nullptr) == nullptr,
+        "stop leaves no capture window");
+  check(session.start(jni.env(), nullptr) == JNI_TRUE, "a new session starts after stop");
+  session.stop(jni.env(), nullptr);
+  for (const std::string& problem : jni.problems()) check(false, problem);
+  return finish("mice_harness");
+}
