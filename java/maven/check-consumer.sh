@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Builds and runs the consumer project (java/maven/consumer) with Debian's maven, offline:
-# the only repositories are the Maven layout in dist/maven/ and Debian's packaged plugins in
-# /usr/share/maven-repo, both as file repositories (-o, with the file protocol allowed). The
-# checksums of dist/maven/ are enforced. Then a copy of the layout with one byte of the jar
+# Builds and runs the consumer projects with Debian's maven, offline: the only repositories are
+# the Maven layout in dist/maven/ and Debian's packaged plugins in /usr/share/maven-repo, both as
+# file repositories (-o, with the file protocol allowed). The checksums of dist/maven/ are
+# enforced. The class-path consumer (java/maven/consumer) uses the API and Herdpoint; the
+# modular one (java/maven/modular-consumer, a module that requires herd.input) runs on the
+# module path as exec-maven-plugin puts it together, and again as "java -p lib" over its
+# dependencies copied into one folder. Then a copy of the layout with one byte of the jar
 # changed must be refused.
-#   check-consumer.sh <dist/maven> <consumer project> <work directory>
+#   check-consumer.sh <dist/maven> <consumer project> <modular consumer project> <work directory>
 set -euo pipefail
-repository=$1 consumer=$2 work=$3
+repository=$1 consumer=$2 modular=$3 work=$4
 command -v mvn >/dev/null || { echo "FAILED: mvn not installed (Debian package maven)"; exit 1; }
 rm -rf "$work"
 mkdir -p "$work"
@@ -33,8 +36,8 @@ settings() { # <herd repository> <local repository>
 XML
 }
 
-build() { # <name> <herd repository>
-  cp -r "$consumer" "$work/$1"
+build() { # <name> <herd repository> [project]
+  cp -r "${3:-$consumer}" "$work/$1"
   settings "$2" "$work/$1-local" >"$work/$1-settings.xml"
   (cd "$work/$1" && mvn -B -o -Daether.offline.protocols=file -s "$work/$1-settings.xml" package exec:exec 2>&1)
 }
@@ -48,6 +51,31 @@ for line in "herd input $(basename "$(ls -d "$repository"/herd/input/herd-input/
 done
 [ -f "$work/consumer/target/herd-consumer-1.jar" ] || { echo "FAILED: no consumer jar"; exit 1; }
 if grep -q '^WARNING:' <<<"$output"; then echo "FAILED: the consumer's JVM warned"; exit 1; fi
+
+# The modular consumer: on the module path exec-maven-plugin makes, then over its runtime
+# dependencies copied into lib/ with "java -p lib -m ...". A jar of the unnamed package among
+# them would stop the JVM at its start (FindException).
+status=0
+output=$(build modular "$repository" "$modular") || status=$?
+echo "$output" | grep -v -e '^\[INFO\] Download' -e '^\[INFO\] Copying'
+[ $status -eq 0 ] || { echo "FAILED: the modular consumer did not build and run (exit $status)"; exit 1; }
+for line in "module com.example.game with herd.input" "remote none"; do
+  grep -qx "$line" <<<"$output" || { echo "FAILED: the modular consumer did not print: $line"; exit 1; }
+done
+grep -q '^mice ' <<<"$output" || { echo "FAILED: the modular consumer did not open the mice"; exit 1; }
+if grep -q '^WARNING:' <<<"$output"; then echo "FAILED: the modular consumer's JVM warned"; exit 1; fi
+classpath=$(cd "$work/modular" && mvn -B -q -o -Daether.offline.protocols=file -s "$work/modular-settings.xml" \
+  -P module-path exec:exec 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep '\.jar' | tail -n 1)
+mkdir -p "$work/modular-lib"
+cp "$work/modular/target/herd-game-1.jar" "$work/modular-lib/"
+for jar in ${classpath//:/ }; do
+  case "$jar" in *.jar) cp "$jar" "$work/modular-lib/" ;; esac
+done
+echo "lib/: $(ls "$work/modular-lib" | tr '\n' ' ')"
+lib_output=$(java --enable-native-access=herd.input -p "$work/modular-lib" -m com.example.game/com.example.game.Main 2>&1) ||
+  { echo "$lib_output"; echo "FAILED: java -p lib did not run the modular consumer"; exit 1; }
+echo "$lib_output"
+grep -qx "module com.example.game with herd.input" <<<"$lib_output" || { echo "FAILED: java -p lib ran no module"; exit 1; }
 
 cp -r "$repository" "$work/tampered-repository"
 jar=$(ls "$work"/tampered-repository/herd/input/herd-input/*/herd-input-*[0-9].jar)
