@@ -1,5 +1,6 @@
 // Creation, reset, connection and disconnection of the device object, and the rumble.
 #include "HandsetDevice.h"
+#include "WiimoteProbe.h"
 
 // No I/O here: the object is built while the library loads.
 HandsetDevice::HandsetDevice()
@@ -29,10 +30,11 @@ void HandsetDevice::reset() {
   reportingActive = false;
 }
 
-// Each step runs only when every step before it succeeded; nothing is undone.
+// Each step runs only when every step before it succeeded; nothing is undone. Matches that
+// do not answer a status request (empty adapter slots, remotes switched off) are not counted.
 bool HandsetDevice::connect(std::int32_t index) {
   reset();
-  bool ready = link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, index) &&
+  bool ready = link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, index, wiimoteAnswers) &&
                setReportingMode(0) && sendLedReport() && readCalibration();
   if (ready) probeExtension();
   return ready;
