@@ -4,7 +4,15 @@
 
 // No I/O here: the object is built while the library loads.
 HandsetDevice::HandsetDevice()
-    : outReport(), inReport(), inReportFresh(false), inReportEverRead(false), inReportLength(0), accelSinceReset(false) {
+    : outReport(),
+      inReport(),
+      inReportFresh(false),
+      inReportEverRead(false),
+      inReportLength(0),
+      accelSinceReset(false),
+      modeReportId(0),
+      modeConfirmed(false),
+      resetReacted(false) {
   reset();
 }
 
@@ -28,6 +36,8 @@ void HandsetDevice::reset() {
   extensionActive = false;
   irActive = false;
   reportingActive = false;
+  modeReportId = 0;
+  modeConfirmed = false;
 }
 
 // Each step runs only when every step before it succeeded; nothing is undone. Matches that
