@@ -133,6 +133,12 @@ class HandsetDevice {
   // A report carrying acceleration has been read since reset: before it, the axes have no
   // value of this connection.
   bool accelSinceReset;
+  // The data report ID of the last reporting mode sent, and whether a report of it has come
+  // since: reports of another mode after that mean the remote was reset.
+  std::uint8_t modeReportId;
+  bool modeConfirmed;
+  // The poll's latest report made the reset reaction run.
+  bool resetReacted;
 
  private:
   // A report shorter than leastLength for its ID is not decoded, as in the kernel's hid-wiimote.
@@ -151,6 +157,7 @@ class HandsetDevice {
   bool onButtons();
   bool onButtonsAccel();
   bool onButtonsAccelIr();
+  bool onDataReport();
 
   void beginOutReport(std::uint8_t reportId);
   void putLocation(std::uint32_t location);

@@ -1,9 +1,18 @@
 // Creation, reset, connection and disconnection of the device object, and the rumble.
 #include "HandsetDevice.h"
+#include "WiimoteProbe.h"
 
 // No I/O here: the object is built while the library loads.
 HandsetDevice::HandsetDevice()
-    : outReport(), inReport(), inReportFresh(false), inReportEverRead(false), inReportLength(0), accelSinceReset(false) {
+    : outReport(),
+      inReport(),
+      inReportFresh(false),
+      inReportEverRead(false),
+      inReportLength(0),
+      accelSinceReset(false),
+      modeReportId(0),
+      modeConfirmed(false),
+      resetReacted(false) {
   reset();
 }
 
@@ -27,12 +36,15 @@ void HandsetDevice::reset() {
   extensionActive = false;
   irActive = false;
   reportingActive = false;
+  modeReportId = 0;
+  modeConfirmed = false;
 }
 
-// Each step runs only when every step before it succeeded; nothing is undone.
+// Each step runs only when every step before it succeeded; nothing is undone. Matches that
+// do not answer a status request (empty adapter slots, remotes switched off) are not counted.
 bool HandsetDevice::connect(std::int32_t index) {
   reset();
-  bool ready = link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, index) &&
+  bool ready = link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, index, wiimoteAnswers) &&
                setReportingMode(0) && sendLedReport() && readCalibration();
   if (ready) probeExtension();
   return ready;

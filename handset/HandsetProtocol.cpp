@@ -93,11 +93,36 @@ bool HandsetDevice::setReportingMode(std::uint32_t mode) {
   return sendModeReport(row.continuous, row.reportId);
 }
 
+// Until the first report of the new mode comes, the queue may still hold reports of the old.
 bool HandsetDevice::sendModeReport(bool continuous, std::uint8_t reportId) {
   beginOutReport(WiiOutReportingMode);
   if (continuous) outReport[1] |= WiiFlagEnable;
   outReport[2] = reportId;
-  return sendOutReport();
+  bool sent = sendOutReport();
+  if (sent) {
+    modeReportId = reportId;
+    modeConfirmed = false;
+  }
+  return sent;
+}
+
+// A remote switched off and on behind an adapter keeps its handle and comes back sending 0x30
+// with the camera off, and sends no status report: once a report of the mode we set has come,
+// a 0x30 report (the mode a remote starts in) means that. Another mode is another program's
+// choice (hid-wiimote takes 0x31 for its accelerometer device), which is left alone. The slot
+// may hold another remote now, so its calibration is read again before reporting and the
+// camera are set up again.
+bool HandsetDevice::onDataReport() {
+  if (!inReportFresh) return true;
+  if (inReport[0] == modeReportId) {
+    modeConfirmed = true;
+    return true;
+  }
+  if (!modeConfirmed || !reportingActive || inReport[0] != WiiInButtons) return true;
+  resetReacted = true;
+  reportingActive = false;
+  bool calibrated = readCalibration();
+  return startReporting() && calibrated;
 }
 
 bool HandsetDevice::sendLedReport() {
@@ -115,10 +140,13 @@ bool HandsetDevice::sendLedReport() {
 bool HandsetDevice::pollReport() {
   bool fresh = readInReport(reportTimeoutMs);
   bool reacted = fresh && inReport[0] == WiiInStatus;
+  resetReacted = false;
   bool result = dispatchInReport();
+  reacted = reacted || resetReacted;
   for (int taken = 0; fresh && !reacted && taken < backlogReadLimit && readInReport(0); ++taken) {
     reacted = inReport[0] == WiiInStatus;
     result = dispatchInReport() && result;
+    reacted = reacted || resetReacted;
   }
   return result;
 }
@@ -165,7 +193,7 @@ bool HandsetDevice::onAcknowledge() { return true; }
 
 bool HandsetDevice::onButtons() {
   decodeButtons(inReport + 1);
-  return true;
+  return onDataReport();
 }
 
 // A report left from before the last reset, dispatched again after a timeout, gives the axes
@@ -174,7 +202,7 @@ bool HandsetDevice::onButtonsAccel() {
   decodeButtons(inReport + 1);
   decodeAccel(inReport + 3);
   if (inReportFresh) accelSinceReset = true;
-  return true;
+  return onDataReport();
 }
 
 bool HandsetDevice::onButtonsAccelIr() {
@@ -182,7 +210,7 @@ bool HandsetDevice::onButtonsAccelIr() {
   decodeAccel(inReport + 3);
   if (inReportFresh) accelSinceReset = true;
   decodeIr(inReport + 6);
-  return true;
+  return onDataReport();
 }
 
 void HandsetDevice::decodeButtons(const std::uint8_t* bytes) {

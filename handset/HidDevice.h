@@ -30,9 +30,14 @@ struct HidDeviceInfo {
 constexpr std::int32_t hidReadNothing = 0;   // no report within the time-out
 constexpr std::int32_t hidReadFailed = -1;  // the device failed or is gone, or was closed
 
+// Asked of each matching device, open, as the search comes to it: false passes the device
+// over, uncounted, like one that cannot be opened (the search then closes it).
+using HidAccept = bool (*)(HidDevice& device);
+
 // Opens the index-th matching device in listing order (counted from 0). Devices that cannot
-// be opened or described are passed over and not counted. device must not be open.
-bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index);
+// be opened or described, and those accept (when given) refuses, are passed over and not
+// counted. device must not be open.
+bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index, HidAccept accept = nullptr);
 
 // Stores the matching devices in listing order, at most capacity of them; returns how many
 // match (also those beyond capacity). A device the layer cannot describe is not listed.

@@ -12,9 +12,9 @@ bool HidLink::open(std::uint16_t productId, std::uint16_t vendorId, std::int32_t
 
 // An open link is closed first; when that fails, no search is made.
 bool HidLink::open(const std::uint16_t* productIds, std::uint32_t productCount, std::uint16_t vendorId,
-                   std::int32_t index) {
+                   std::int32_t index, HidAccept accept) {
   if (hidIsOpen(device) && !close()) return false;
-  return hidOpenMatch(device, HidMatch{vendorId, productIds, productCount}, index);
+  return hidOpenMatch(device, HidMatch{vendorId, productIds, productCount}, index, accept);
 }
 
 bool HidLink::write(const std::uint8_t* buffer, std::uint32_t length) { return write(buffer, length, length); }

@@ -16,9 +16,10 @@ class HidLink {
   HidLink& operator=(const HidLink&) = delete;
 
   bool isOpen() const;
-  // Matches of any of the productCount identifiers are counted together, in listing order.
+  // Matches of any of the productCount identifiers are counted together, in listing order;
+  // with accept, only the matches it accepts (see hidOpenMatch).
   bool open(const std::uint16_t* productIds, std::uint32_t productCount, std::uint16_t vendorId,
-            std::int32_t index);
+            std::int32_t index, HidAccept accept = nullptr);
   bool open(std::uint16_t productId, std::uint16_t vendorId, std::int32_t index);
   bool write(const std::uint8_t* buffer, std::uint32_t length);
   // buffer holds paddedLength bytes, zero after length (see hidWrite).

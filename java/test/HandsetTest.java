@@ -213,6 +213,9 @@ class HandsetTest {
         VirtualDevices.addRemote(false);
         start(FIRST);
         start(SECOND);
+        // The second library's search asked the first remote for its status: the first library
+        // runs its status reaction once, as after an extension change.
+        FIRST.settle();
 
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_A);
         VirtualDevices.setButtons(1, VirtualDevices.BUTTON_B);
@@ -238,9 +241,10 @@ class HandsetTest {
         // Platform call that fails, which call of it, library left open afterwards.
         return Stream.of(
                 Arguments.of("no device can be opened", "CreateFileA", 1, false),
-                Arguments.of("mode-0 report", "WriteFile", 1, true),
-                Arguments.of("LED report", "WriteFile", 2, true),
-                Arguments.of("calibration read request", "WriteFile", 3, true));
+                Arguments.of("status request of the search", "WriteFile", 1, false),
+                Arguments.of("mode-0 report", "WriteFile", 2, true),
+                Arguments.of("LED report", "WriteFile", 3, true),
+                Arguments.of("calibration read request", "WriteFile", 4, true));
     }
 
     @ParameterizedTest(name = "{0}")
@@ -259,7 +263,7 @@ class HandsetTest {
     void failedCalibrationLeavesAccelerationUncalibrated() {
         VirtualDevices.addRemote(false);
         VirtualDevices.setAcceleration(0, 0x00, 0x9A, 0x00);
-        VirtualDevices.failHidCall("WriteFile", 3);
+        VirtualDevices.failHidCall("WriteFile", 4);
 
         assertFalse(Handset.init());
 
@@ -271,8 +275,9 @@ class HandsetTest {
     @Test
     void cameraSetUpFailureStillReportsWithoutDots() {
         VirtualDevices.addRemote(false);
-        // Writes: mode 0, LED, calibration read, probe write, probe read, mode 0x33, camera on.
-        VirtualDevices.failHidCall("WriteFile", 7);
+        // Writes: status request, mode 0, LED, calibration read, extension probe write and
+        // read, mode 0x33, camera on.
+        VirtualDevices.failHidCall("WriteFile", 8);
         VirtualDevices.setDot(0, 0, 100, 100, 4);
 
         assertTrue(Handset.init());
@@ -366,7 +371,8 @@ class HandsetTest {
         assertTrue(Handset.init());
 
         assertTrue(VirtualDevices.hidCalls("CreateFileA") > opened, "the device is searched for again");
-        assertEquals("12 00 30", trimmedSent().get(0), "the set-up starts over with mode 0");
+        assertEquals("15 00", trimmedSent().get(0), "the search asks the remote for its status");
+        assertEquals("12 00 30", trimmedSent().get(1), "the set-up starts over with mode 0");
         assertTrue(VirtualDevices.streaming(0));
     }
 

@@ -45,6 +45,11 @@ enum class SimFault {
   CannotOpen,    // CreateFileA fails on its path, as for a keyboard or mouse the system holds
   NoAttributes,  // HidD_GetAttributes fails on its device
   NoDetail,      // its detail record cannot be fetched
+  // An empty slot of an adapter that always lists its remotes (a DolphinBar shows four): it
+  // opens and describes itself as a remote, and every write to it fails with
+  // ERROR_GEN_FAILURE. (A remembered remote that is switched off is an interface with a
+  // remote's identifiers and no remote: writes are accepted, nothing ever answers.)
+  EmptySlot,
 };
 
 struct SimResources {
@@ -220,6 +225,9 @@ class SimHidBus {
     PendingIo write;
     // Event
     bool signalled = false;
+    // Device: the input reports that other handles' reads of the same device took from the
+    // remote, waiting to be read here
+    std::deque<WiiReport> copies;
     // List: the numbers of the interfaces present when it was taken
     std::vector<int> members;
   };
@@ -240,7 +248,8 @@ class SimHidBus {
   void completeRead(Resource& device);
   void cancelPending(Resource& device);
   void finishCancel(PendingIo& io);
-  bool inputDue(const Interface& device, std::uint64_t& dueMs) const;
+  bool inputDue(const Resource& handle, std::uint64_t& dueMs) const;
+  void copyToOtherHandles(const Resource& reader, const WiiReport& report);
   void fillQueue(Interface& device);
   void fillQueues();
   int openDeviceCount() const;

@@ -198,6 +198,7 @@ BOOLEAN SimHidBus::setOutputReport(HANDLE file, void* report, ULONG length) {
     return FALSE;
   }
   if (!device->device->present || length != outputReportLength || stack_ == SimStack::PassesLengths) return FALSE;
+  if (device->device->fault == SimFault::EmptySlot) return failWith(ERROR_GEN_FAILURE);
   ++setOutputReports_;
   deliverToRemote(device->device, static_cast<const std::uint8_t*>(report), length, true);
   return TRUE;
@@ -216,6 +217,7 @@ BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* 
   if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
   if (failing(SimCall::WriteFile)) return failWith(ERROR_GEN_FAILURE);
   if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
+  if (device->device->fault == SimFault::EmptySlot) return failWith(ERROR_GEN_FAILURE);
   if (stack_ == SimStack::RefusesShortWrites && length < outputReportLength) return failWith(ERROR_INVALID_USER_BUFFER);
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   if (pendNextWrite_ || failNextWriteCompletion_ || !writesAtOnce_) {
@@ -265,7 +267,7 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
   device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
   fillQueue(*device->device);
   std::uint64_t due = 0;
-  if (!inputHeld_ && inputDue(*device->device, due) && due <= nowMs_) {
+  if (!inputHeld_ && inputDue(*device, due) && due <= nowMs_) {
     completeRead(*device);
     if (read != nullptr) *read = overlapped->InternalHigh;
     return TRUE;
@@ -274,13 +276,14 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
 }
 
 // Scripted input comes first; a remote without a script answers for itself.
-bool SimHidBus::inputDue(const Interface& device, std::uint64_t& dueMs) const {
+bool SimHidBus::inputDue(const Resource& handle, std::uint64_t& dueMs) const {
+  const Interface& device = *handle.device;
   if (device.remote == nullptr) return false;
   if (!script_.empty()) {
     dueMs = nowMs_;
     return !script_.front().empty();
   }
-  if (!device.queued.empty()) {
+  if (!handle.copies.empty() || !device.queued.empty()) {
     dueMs = nowMs_;
     return true;
   }
@@ -297,11 +300,17 @@ void SimHidBus::completeRead(Resource& device) {
   } else {
     fillQueue(*device.device);
     WiiReport report;
-    if (device.device->queued.empty()) {
-      report = device.device->remote->takeInputReport(nowMs_);
+    if (!device.copies.empty()) {
+      report = device.copies.front();
+      device.copies.pop_front();
     } else {
-      report = device.device->queued.front();
-      device.device->queued.pop_front();
+      if (device.device->queued.empty()) {
+        report = device.device->remote->takeInputReport(nowMs_);
+      } else {
+        report = device.device->queued.front();
+        device.device->queued.pop_front();
+      }
+      copyToOtherHandles(device, report);
     }
     count = device.read.length < report.size() ? device.read.length : static_cast<DWORD>(report.size());
     std::memcpy(device.read.readBuffer, report.data(), count);
@@ -310,6 +319,18 @@ void SimHidBus::completeRead(Resource& device) {
   device.read.overlapped->InternalHigh = count;
   device.read.active = false;
   signal(device.read.overlapped->hEvent);
+}
+
+// Every open handle of a device receives each input report, as both kernels give each
+// handle its own queue; a handle that is not read keeps the latest ones (Windows' 32).
+void SimHidBus::copyToOtherHandles(const Resource& reader, const WiiReport& report) {
+  constexpr std::size_t copiesKept = 32;
+  for (auto& entry : resources_) {
+    Resource& other = entry.second;
+    if (other.kind != Kind::Device || &other == &reader || other.device != reader.device) continue;
+    if (other.copies.size() >= copiesKept) other.copies.pop_front();
+    other.copies.push_back(report);
+  }
 }
 
 // A pending write reads its buffer only when it finishes, as an asynchronous write may.
@@ -365,7 +386,7 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
     }
     std::uint64_t due = 0;
     if (device.read.active && device.read.overlapped->hEvent == object && !inputHeld_ && device.device->present &&
-        inputDue(*device.device, due)) {
+        inputDue(device, due)) {
       consider(device, false, due);
     }
   }
@@ -395,7 +416,7 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
 void SimHidBus::cancelPending(Resource& device) {
   std::uint64_t due = 0;
   if (device.read.active && !device.read.cancelling && completeNextCancelledRead_ && device.device->present &&
-      inputDue(*device.device, due)) {
+      inputDue(device, due)) {
     completeNextCancelledRead_ = false;
     if (due > nowMs_) nowMs_ = due;
     completeRead(device);

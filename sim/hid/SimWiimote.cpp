@@ -217,6 +217,19 @@ void SimWiimote::acknowledge(std::uint8_t reportId, std::uint8_t error) {
   queueAnswer(ack);
 }
 
+void SimWiimote::powerCycle() {
+  answers_.clear();
+  rumble_ = false;
+  leds_ = 0;
+  cameraClock_ = false;
+  cameraPower_ = false;
+  cameraRegisters_.fill(0);
+  dataReportId_ = WiiInButtons;
+  continuous_ = false;
+  streamingStopped_ = false;
+  streamedSinceMode_ = false;
+}
+
 void SimWiimote::queueStatus() {
   if (silent_) return;
   WiiReport status = beginInputReport(WiiInStatus);

@@ -38,6 +38,10 @@ class SimWiimote {
   void setCalibration(const std::uint8_t zero[3], const std::uint8_t oneG[3]);
   // A silent remote answers nothing and streams nothing.
   void setSilent(bool silent);
+  // Switched off and on again behind an adapter that keeps its slot: it comes back as from
+  // power-up, sending 0x30 on change with the camera off, LEDs and rumble off, no answer
+  // pending, and no status report to tell.
+  void powerCycle();
   // Each answer (read data, acknowledgement, status) becomes due this long after the output
   // report that caused it was received: the link's round trip. 0 (the default): at once.
   void setRoundTripMs(std::uint64_t ms) { roundTripMs_ = ms; }

@@ -90,12 +90,21 @@ void expectInit(const Fault& fault, bool result, SimWiimote& remote, SimHidBus& 
     EXPECT_EQ(bus.outstanding(), SimResources{});
     return;
   }
-  // The writes of the set-up: the mode-0, LED and calibration-request reports and the
-  // reporting-mode report fail init; the probe's and the camera's do not.
+  // The first write is the status request of the search: a remote it fails on is passed
+  // over, and no other device matches.
+  if (fault.is(SimCall::WriteFile, 1)) {
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(bus.sentReports().empty());
+    EXPECT_EQ(bus.outstanding(), SimResources{});
+    return;
+  }
+  // The writes of the set-up after it: the mode-0, LED and calibration-request reports and
+  // the reporting-mode report fail init; the extension probe's and the camera's do not.
   if (fault.is(SimCall::WriteFile)) {
-    bool failsInit = fault.nth <= 3 || fault.nth == 6;
+    unsigned setUpWrite = fault.nth - 1;
+    bool failsInit = setUpWrite <= 3 || setUpWrite == 6;
     EXPECT_EQ(result, !failsInit);
-    if (fault.nth >= 7) {
+    if (setUpWrite >= 7) {
       EXPECT_FALSE(remote.cameraReady());
       EXPECT_EQ(lib.ir1x(nullptr, nullptr), 0.0f);
     }

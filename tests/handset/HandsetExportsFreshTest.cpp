@@ -30,7 +30,8 @@ TEST_P(FreshLibraryTest, GivesNeutralValuesThenInitLeavesTheRemoteStill) {
 
   for (int i = 0; i <= lib.index; ++i) bus.addRemote();
   EXPECT_EQ(lib.init(nullptr, nullptr), JNI_TRUE);
-  EXPECT_EQ(hex(bus.sentReports().at(1)), hex(report22({0x11, 0x00})));
+  // After a status request to each remote up to its own, mode 0, then the LED report.
+  EXPECT_EQ(hex(bus.sentReports().at(static_cast<std::size_t>(lib.index) + 2)), hex(report22({0x11, 0x00})));
   EXPECT_FALSE(bus.remote(lib.index).rumble());
   EXPECT_EQ(lib.disconnect(nullptr, nullptr), JNI_TRUE);
   expectNothingHeld();

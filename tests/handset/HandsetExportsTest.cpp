@@ -6,6 +6,7 @@
 
 #include "HandsetDevice.h"
 #include "HandsetLibraries.h"
+#include "WiimoteProbe.h"
 #include "SimBusFixture.h"
 
 namespace {
@@ -31,6 +32,13 @@ class ExportsTest : public SimBusTest, public ::testing::WithParamInterface<Hand
   void TearDown() override {
     lib.disconnect(nullptr, nullptr);
     SimBusTest::TearDown();
+  }
+
+  // What init sends: a status request to each remote up to its own, then the set-up.
+  std::vector<SimBytes> probesAndSetUp() const {
+    std::vector<SimBytes> sent(static_cast<std::size_t>(lib.index) + 1, report22({0x15, 0x00}));
+    sent.insert(sent.end(), setupReports.begin(), setupReports.end());
+    return sent;
   }
 
   // The remotes the library needs: it drives the last of them.
@@ -62,18 +70,69 @@ TEST_P(ExportsTest, InitAndConnectSendTheWholeSetUp) {
   for (auto start : {lib.init, lib.connect}) {
     bus.clearSentReports();
     EXPECT_EQ(start(nullptr, nullptr), JNI_TRUE);
-    EXPECT_EQ(hex(bus.sentReports()), hex(setupReports));
+    EXPECT_EQ(hex(bus.sentReports()), hex(probesAndSetUp()));
     EXPECT_EQ(remote.dataReportId(), 0x33);
     EXPECT_TRUE(remote.continuous());
     EXPECT_TRUE(remote.cameraReady());
   }
 }
 
+// Matches that are no remote: the empty slots of an adapter that lists four (a write to one
+// fails), and remembered remotes that are switched off (writes go, nothing answers). Each
+// letter is one listed match: E an empty slot, O a remote that is off, R a working remote.
+struct SilentMatches {
+  const char* name;
+  const char* listing;
+};
+
+TEST_P(ExportsTest, MatchesThatDoNotAnswerArePassedOverAndNotCounted) {
+  const SilentMatches layouts[] = {
+      {"DolphinBarWithTwoRemotes", "ERER"},
+      {"DolphinBarWithTwoRemotesAtTheEnd", "EERR"},
+      {"RememberedRemotesSwitchedOff", "OROR"},
+      {"BothKinds", "OERR"},
+  };
+  for (const SilentMatches& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    bus.reset();
+    std::vector<SimWiimote*> remotes;
+    unsigned offBefore = 0;
+    for (const char* kind = layout.listing; *kind != '\0'; ++kind) {
+      if (*kind == 'R') {
+        remotes.push_back(&bus.addRemote());
+      } else {
+        bus.addDevice(SimHidBus::nintendoVendorId, SimHidBus::wiimoteProductId,
+                      *kind == 'E' ? SimFault::EmptySlot : SimFault::None);
+        if (*kind == 'O' && remotes.size() <= static_cast<std::size_t>(lib.index)) ++offBefore;
+      }
+    }
+    ASSERT_TRUE(init());
+    for (std::size_t i = 0; i < remotes.size(); ++i) {
+      EXPECT_EQ(remotes[i]->continuous(), i == static_cast<std::size_t>(lib.index)) << "remote " << i;
+    }
+    // A failed write ends a slot's probe at once; a remote that is off costs the probe's wait.
+    EXPECT_EQ(bus.nowMs() >= offBefore * wiimoteProbeWaitMs, true);
+    EXPECT_LT(bus.nowMs(), offBefore * wiimoteProbeWaitMs + 100);
+    EXPECT_TRUE(disconnect());
+    expectNothingHeld();
+  }
+}
+
+TEST_P(ExportsTest, EmptySlotsAloneFailInitWithoutWaiting) {
+  for (int i = 0; i < 4; ++i) bus.addDevice(SimHidBus::nintendoVendorId, SimHidBus::wiimoteProductId, SimFault::EmptySlot);
+  EXPECT_FALSE(init());
+  EXPECT_EQ(bus.calls(SimCall::ReadFile), 0u);  // a refused status request needs no answer
+  EXPECT_EQ(bus.nowMs(), 0u);
+  expectNothingHeld();
+  EXPECT_FALSE(disconnect());
+}
+
 TEST_P(ExportsTest, WithoutItsRemoteInitFailsAtOnceAndStaysClosed) {
   bus.addDevice(0x046D, 0xC077);
   for (int i = 0; i < lib.index; ++i) bus.addRemote();  // one remote too few
   EXPECT_FALSE(init());
-  EXPECT_TRUE(bus.sentReports().empty());
+  // Only the status requests of the search; the remotes answer at once.
+  EXPECT_EQ(hex(bus.sentReports()), hex(std::vector<SimBytes>(static_cast<std::size_t>(lib.index), report22({0x15, 0x00}))));
   EXPECT_EQ(bus.nowMs(), 0u);
   expectNothingHeld();
   EXPECT_FALSE(disconnect());
@@ -116,7 +175,7 @@ TEST_P(ExportsTest, InterfacesThatCannotBeOpenedArePassedOver) {
 
 struct InitFailure {
   const char* name;
-  unsigned failingWrite;  // the WriteFile call of the set-up that fails
+  unsigned failingWrite;  // the WriteFile call of the set-up that fails, after the search's
   bool result;
   std::vector<SimBytes> sentByDisconnect;
 };
@@ -136,7 +195,7 @@ TEST_P(ExportsTest, InitFailureTable) {
     SCOPED_TRACE(failure.name);
     bus.reset();
     addRemotes();
-    bus.failCall(SimCall::WriteFile, failure.failingWrite);
+    bus.failCall(SimCall::WriteFile, failure.failingWrite + static_cast<unsigned>(lib.index) + 1);
     EXPECT_EQ(init(), failure.result);
     bus.clearSentReports();
     EXPECT_TRUE(disconnect());
@@ -147,7 +206,7 @@ TEST_P(ExportsTest, InitFailureTable) {
 
 TEST_P(ExportsTest, FailedCalibrationLeavesItZero) {
   SimWiimote& remote = addRemotes();
-  bus.failCall(SimCall::WriteFile, 3);
+  bus.failCall(SimCall::WriteFile, 3 + static_cast<unsigned>(lib.index) + 1);
   EXPECT_FALSE(init());
   remote.setAccel(0x00, 0x40, 0x00);
   EXPECT_TRUE(std::isnan(lib.x(nullptr, nullptr)));  // the 0x30 reports carry no acceleration
@@ -158,7 +217,8 @@ TEST_P(ExportsTest, FailedCalibrationLeavesItZero) {
 // Whatever the input buffer last held, the unanswered read ends within the poll limit.
 TEST_P(ExportsTest, UnansweredCalibrationReadFailsInitInBoundedTime) {
   addRemotes();
-  bus.holdInput(true);
+  for (int i = 0; i <= lib.index; ++i) bus.scriptInput(report22({0x20}));  // the search's answers
+  for (int i = 0; i < memReadPollLimit + 8; ++i) bus.scriptInput({});
   EXPECT_FALSE(init());
   EXPECT_LE(bus.nowMs(), memReadPollLimit * 50u);
   EXPECT_TRUE(disconnect());
@@ -170,7 +230,7 @@ TEST_P(ExportsTest, SecondInitWhileReportingClosesReopensAndRepeats) {
   bus.clearSentReports();
   std::size_t probes = bus.deviceLog().size();
   EXPECT_TRUE(init());
-  EXPECT_EQ(hex(bus.sentReports()), hex(setupReports));
+  EXPECT_EQ(hex(bus.sentReports()), hex(probesAndSetUp()));
   std::vector<std::string> log(bus.deviceLog().begin() + static_cast<long>(probes), bus.deviceLog().end());
   EXPECT_EQ(log.front(), "close " + std::to_string(lib.index));
   EXPECT_EQ(log.back(), "open " + std::to_string(lib.index));

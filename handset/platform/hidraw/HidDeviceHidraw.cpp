@@ -135,22 +135,20 @@ std::int32_t hidListDevices(const HidMatch& match, HidDeviceInfo* devices, std::
 }
 
 // A matching node this user cannot open (hidraw nodes are root-only unless a rule opens
-// them) is passed over and not counted, as on Windows.
-bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index) {
+// them), or one accept refuses, is passed over and not counted, as on Windows.
+bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index, HidAccept accept) {
   MatchingNode nodes[listCapacity];
   int count = listMatchingNodes(match, nodes);
-  std::int32_t opened = 0;
-  for (int i = 0; i < count && opened <= index; ++i) {
+  std::int32_t accepted = 0;
+  for (int i = 0; i < count && accepted <= index; ++i) {
     char path[hidPathCapacity];
     nodePath(nodes[i].number, path);
-    if (opened == index) {
-      if (hidOpenPath(device, path)) return true;
-      continue;
+    if (!hidOpenPath(device, path)) continue;
+    if (accept == nullptr || accept(device)) {
+      if (accepted == index) return true;
+      ++accepted;
     }
-    int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    ::close(fd);
-    ++opened;
+    hidClose(device);
   }
   return false;
 }

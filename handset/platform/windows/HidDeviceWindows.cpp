@@ -154,7 +154,8 @@ bool recordFree(HidDevice& device) {
 
 bool hidIsOpen(const HidDevice& device) { return device.opened; }
 
-bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index) {
+// A match is open while accept looks at it: accept reads and writes through the layer.
+bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index, HidAccept accept) {
   std::int32_t matches = 0;
   for (DWORD memberIndex = 0;; ++memberIndex) {
     Probe probe = openInterface(device, memberIndex, nullptr);
@@ -162,11 +163,14 @@ bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index) 
     if (probe == ProbeUndescribed) continue;
     HIDD_ATTRIBUTES attributes;
     if (probedDeviceMatches(device, match, attributes)) {
-      if (matches == index) {
+      device.opened = true;
+      bool accepted = accept == nullptr || accept(device);
+      device.opened = false;
+      if (accepted && matches == index) {
         device.opened = true;
         return true;
       }
-      ++matches;
+      if (accepted) ++matches;
     }
     releaseInterface(device);
   }

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -195,6 +196,72 @@ TEST_F(HandsetOnHidraw, NodeTheUserCannotOpenIsPassedOver) {
   EXPECT_TRUE(found);
   EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
   EXPECT_TRUE(remotes[0]->sentReports().empty()) << "the stranger was written to";
+}
+
+// A remote's identifiers on a device that takes every write and never answers, as a
+// remembered remote that is switched off, listed before two working ones: it is not counted.
+TEST_F(HandsetOnHidraw, MatchThatNeverAnswersIsPassedOver) {
+  UhidRemote& slot = addRemote();
+  slot.with([](SimWiimote& model) { model.setSilent(true); });
+  UhidRemote& first = addRemote();
+  UhidRemote& second = addRemote();
+  first.with([](SimWiimote& model) { model.setButtons(WiiButtonA); });
+  second.with([](SimWiimote& model) { model.setButtons(WiiButtonHome); });
+  auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(handset.init());
+  std::printf("[ probe    ] init past a match that never answers: %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count()));
+  ASSERT_TRUE(handset2.init());
+  EXPECT_TRUE(pollUntil(handset, [&] { return handset.a(); }));
+  EXPECT_TRUE(pollUntil(handset2, [&] { return handset2.home(); }));
+  EXPECT_FALSE(handset2.a());
+}
+
+// The second library's search asks the first library's remote for its status, which stops
+// its data reports until the first library's status reaction sets the mode again: the gap
+// in the remote's accelerometer-and-camera reports, with the first library polling at 100 Hz.
+TEST_F(HandsetOnHidraw, SecondLibrarysSearchCostsTheFirstRemoteAGap) {
+  UhidRemote& first = addRemote();
+  addRemote();
+  std::atomic<std::int64_t> lastDataUs{0};
+  std::atomic<std::int64_t> longestGapUs{0};
+  auto nowUs = [] {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  ASSERT_TRUE(handset.init());
+  for (int i = 0; i < 20; ++i) handset.x();
+  first.observeInputReports([&](const WiiReport& report) {
+    if (report[0] != 0x33) return;
+    std::int64_t now = nowUs();
+    std::int64_t last = lastDataUs.exchange(now);
+    if (last != 0 && now - last > longestGapUs.load()) longestGapUs.store(now - last);
+  });
+  std::atomic<bool> stop{false};
+  std::thread poller([&] {
+    while (!stop.load()) {
+      handset.x();
+      ::usleep(10000);
+    }
+  });
+  auto modeReports = [&] {
+    std::vector<SentReport> sent = first.sentReports();
+    return std::count_if(sent.begin(), sent.end(), [](const SentReport& report) { return report.id == 0x12; });
+  };
+  ::usleep(200000);
+  auto modesBefore = modeReports();
+  ASSERT_TRUE(handset2.init());
+  ::usleep(500000);
+  stop.store(true);
+  poller.join();
+  std::printf("[ probe    ] longest gap in the first remote's data reports: %.1f ms\n",
+              static_cast<double>(longestGapUs.load()) / 1000.0);
+  bool streaming = false;
+  first.with([&](SimWiimote& model) { streaming = model.continuous() && model.dataReportId() == 0x33; });
+  EXPECT_TRUE(streaming) << "the first library's status reaction restarted reporting";
+  EXPECT_EQ(modeReports() - modesBefore, 2) << "one status reaction: mode 0, then the reporting mode";
 }
 
 TEST_F(HandsetOnHidraw, SecondLibraryFindsNothingBesideOneRemote) {
