@@ -2,4 +2,4 @@
 #include "EvdevDriver.h"
 #include "PointerDriver.h"
 
-const PointerDriver* const driverTable[] = {&EvdevDriver, nullptr};
+const PointerDriver* const driverTable[] = {&evdev::driver, nullptr};

@@ -3,4 +3,4 @@
 #include "PointerDriver.h"
 #include "RawInputDriver.h"
 
-const PointerDriver* const driverTable[] = {&RawInputDriver, nullptr};
+const PointerDriver* const driverTable[] = {&rawinput::driver, nullptr};
