@@ -20,6 +20,8 @@
 #include "MiceRecords.h"
 #include "RecordWriter.h"
 
+using namespace evdev;
+
 namespace {
 
 constexpr int mouseCapacity = 32;

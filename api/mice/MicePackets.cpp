@@ -5,6 +5,8 @@
 
 #include "MiceRecords.h"
 
+using namespace evdev;
+
 namespace {
 
 void startFrame(FrameAssembly& frame, const EvdevSlot& slot) {

@@ -20,15 +20,16 @@ enum class FrameStep {
   Resync,     // input was lost: read the buttons back and hand them out with resynced()
 };
 
-uint32_t heldButtons(const EvdevSlot& slot);
+uint32_t heldButtons(const evdev::EvdevSlot& slot);
 
 // Adds one input event of the slot's device to its frame.
-FrameStep gatherInput(EvdevSlot& slot, FrameAssembly& frame, const input_event& input, MousePacket& packet);
+FrameStep gatherInput(evdev::EvdevSlot& slot, FrameAssembly& frame, const input_event& input,
+                      MousePacket& packet);
 
 // The packet that reports the buttons read back after lost input (pressed), as they differ from
 // those last reported; false when nothing changed and the loss needs no packet of its own.
-bool resynced(EvdevSlot& slot, FrameAssembly& frame, const bool (&pressed)[evdevButtonCount], int64_t timeNanos,
-              MousePacket& packet);
+bool resynced(evdev::EvdevSlot& slot, FrameAssembly& frame, const bool (&pressed)[evdev::evdevButtonCount],
+              int64_t timeNanos, MousePacket& packet);
 
 int64_t inputTimeNanos(const input_event& input);
 

@@ -4,6 +4,8 @@
 #include "RawInputBinding.h"
 #include "RawMice.h"
 
+using namespace rawinput;
+
 CRITICAL_SECTION rawMiceLock;
 
 RawMiceHold::RawMiceHold() { bound.EnterCriticalSection(&rawMiceLock); }

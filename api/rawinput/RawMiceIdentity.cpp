@@ -6,6 +6,8 @@
 #include "RawInputDriver.h"
 #include "RawMice.h"
 
+using namespace rawinput;
+
 namespace {
 
 RAWINPUTDEVICELIST sought;

@@ -3,6 +3,8 @@
 #include "MiceRecords.h"
 #include "RawMouseButtons.h"
 
+using namespace rawinput;
+
 namespace {
 
 // Whole steps out of rest + delta; what is left of a step stays in rest.

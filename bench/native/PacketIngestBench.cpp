@@ -10,6 +10,8 @@
 #include "SimRawInput.h"
 #include "SimWorld.h"
 
+using namespace rawinput;
+
 namespace {
 
 constexpr std::size_t mousePacketBytes = sizeof(RAWINPUTHEADER) + sizeof(RAWMOUSE);
@@ -37,7 +39,7 @@ void rawInputPacket(benchmark::State& state) {
   }
   for (auto _ : state) {
     readRawInput(packet);
-    benchmark::DoNotOptimize(eventRing.tail);
+    benchmark::DoNotOptimize(rawinput::state().events.tail);
   }
   pointerQuit();
 }
@@ -56,7 +58,7 @@ void rawInputPacketOwnWork(benchmark::State& state) {
   const auto& read = *reinterpret_cast<const RAWINPUT*>(bytes);
   for (auto _ : state) {
     translateMouse(read);
-    benchmark::DoNotOptimize(eventRing.tail);
+    benchmark::DoNotOptimize(rawinput::state().events.tail);
   }
   pointerQuit();
 }
@@ -68,9 +70,9 @@ void rawInputPacketLock(benchmark::State& state) {
     return;
   }
   for (auto _ : state) {
-    bound.EnterCriticalSection(&eventRing.lock);
+    bound.EnterCriticalSection(&rawinput::state().events.lock);
     benchmark::ClobberMemory();
-    bound.LeaveCriticalSection(&eventRing.lock);
+    bound.LeaveCriticalSection(&rawinput::state().events.lock);
   }
   pointerQuit();
 }

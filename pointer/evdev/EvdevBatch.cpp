@@ -1,5 +1,7 @@
 #include "EvdevBatch.h"
 
+namespace evdev {
+
 void forgetKeyEvents(EvdevBatch& batch) {
   int kept = batch.next;
   for (int i = batch.next; i < batch.count; ++i) {
@@ -12,3 +14,5 @@ bool earlierInput(const input_event& a, const input_event& b) {
   if (a.input_event_sec != b.input_event_sec) return a.input_event_sec < b.input_event_sec;
   return a.input_event_usec < b.input_event_usec;
 }
+
+}  // namespace evdev

@@ -5,6 +5,8 @@
 
 #include <linux/input.h>
 
+namespace evdev {
+
 struct EvdevBatch {
   static constexpr int capacity = 64;
   input_event inputs[capacity];
@@ -21,5 +23,7 @@ void forgetKeyEvents(EvdevBatch& batch);
 
 // True when a happened before b by their time stamps (which are on one clock).
 bool earlierInput(const input_event& a, const input_event& b);
+
+}  // namespace evdev
 
 #endif

@@ -4,6 +4,8 @@
 #include "EvdevBits.h"
 #include "EvdevDriver.h"
 
+namespace evdev {
+
 namespace {
 
 constexpr uint16_t buttonCodes[evdevButtonCount] = {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE, BTN_SIDE, BTN_EXTRA};
@@ -30,3 +32,5 @@ bool readEvdevButtons(const EvdevSlot& slot, bool (&pressed)[evdevButtonCount]) 
   }
   return true;
 }
+
+}  // namespace evdev

@@ -7,6 +7,8 @@
 #include "EvdevDriver.h"
 #include "EvdevProbe.h"
 
+namespace evdev {
+
 namespace {
 
 constexpr char inputDirectory[] = "/dev/input";
@@ -17,7 +19,7 @@ constexpr int maxListed = 256;
 void listEvdevDevices() {
   int numbers[maxListed];
   int listed = listEvdevEventNumbers(inputDirectory, numbers, maxListed);
-  for (int i = 0; i < listed && evdevCount < evdevDeviceTableSize; ++i) {
+  for (int i = 0; i < listed && state().deviceCount < deviceTableSize; ++i) {
     char path[32];
     std::snprintf(path, sizeof(path), "%s/event%d", inputDirectory, numbers[i]);
     // Without read access (not in the "input" group) the device is passed over.
@@ -26,9 +28,11 @@ void listEvdevDevices() {
     EvdevCapabilities capabilities;
     EvdevKind kind = readEvdevCapabilities(fd, capabilities) ? classifyEvdevDevice(capabilities) : EvdevKind::Other;
     if (kind != EvdevKind::Other) {
-      setUpEvdevSlot(evdevTable[evdevCount++], fd, kind, capabilities);
+      setUpEvdevSlot(state().devices[state().deviceCount++], fd, kind, capabilities);
     } else {
       ::close(fd);
     }
   }
 }
+
+}  // namespace evdev

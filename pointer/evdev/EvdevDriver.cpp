@@ -5,32 +5,33 @@
 
 #include <unistd.h>
 
-EvdevSlot evdevTable[evdevDeviceTableSize];
-int32_t evdevCount;
+namespace evdev {
 
 namespace {
 
+DriverState driverState;
+
 void closeDevices() {
-  for (int32_t i = 0; i < evdevCount; ++i) {
-    if (evdevTable[i].fd >= 0) ::close(evdevTable[i].fd);
-    evdevTable[i].fd = -1;
+  for (int32_t i = 0; i < state().deviceCount; ++i) {
+    if (state().devices[i].fd >= 0) ::close(state().devices[i].fd);
+    state().devices[i].fd = -1;
   }
 }
 
 int32_t evdevInit() {
-  evdevCount = 0;
+  state().deviceCount = 0;
   emptyEvdevQueue();
   listEvdevDevices();
-  return evdevCount;
+  return state().deviceCount;
 }
 
 void evdevQuit() {
   closeDevices();
-  evdevCount = 0;
+  state().deviceCount = 0;
 }
 
 const char* evdevDeviceName(uint32_t index) {
-  return index < static_cast<uint32_t>(evdevCount) ? evdevTable[index].name : nullptr;
+  return index < static_cast<uint32_t>(state().deviceCount) ? state().devices[index].name : nullptr;
 }
 
 // The oldest event through look, which takes it or leaves it queued; when none is queued, the
@@ -47,4 +48,8 @@ int32_t evdevPeekEvent(PointerEvent* event) { return findQueued(peekEvdevEvent, 
 
 }  // namespace
 
-const PointerDriver EvdevDriver = {evdevInit, evdevQuit, evdevDeviceName, evdevPollEvent, evdevPeekEvent};
+DriverState& state() { return driverState; }
+
+const PointerDriver driver = {evdevInit, evdevQuit, evdevDeviceName, evdevPollEvent, evdevPeekEvent};
+
+}  // namespace evdev

@@ -1,17 +1,20 @@
 // The evdev driver: every mouse reported separately through the Linux event devices
-// (/dev/input/eventN). This header joins the driver's files; the rest of the library sees
-// only EvdevDriver.
+// (/dev/input/eventN). This header joins the driver's files, all in namespace evdev, with
+// their state in one record (DriverState); the rest of the library sees only evdev::driver.
 #ifndef POINTER_EVDEV_EVDEVDRIVER_H
 #define POINTER_EVDEV_EVDEVDRIVER_H
 
 #include <linux/input.h>
 
 #include "DeviceNaming.h"
+#include "EventQueue.h"
 #include "PointerDriver.h"
 
-extern const PointerDriver EvdevDriver;
+namespace evdev {
 
-constexpr int32_t evdevDeviceTableSize = 32;
+extern const PointerDriver driver;
+
+constexpr int32_t deviceTableSize = 32;
 // EVIOCGNAME's text is read into this many bytes; the name as modified UTF-8 takes at most
 // three bytes for each of them.
 constexpr uint32_t evdevNameCapacity = 256;
@@ -29,8 +32,14 @@ struct EvdevSlot {
   char name[deviceNameCapacity];  // modified UTF-8
 };
 
-extern EvdevSlot evdevTable[evdevDeviceTableSize];
-extern int32_t evdevCount;
+// Everything the driver holds between its calls.
+struct DriverState {
+  EvdevSlot devices[deviceTableSize];  // the devices kept, in the order of their node numbers
+  int32_t deviceCount = 0;
+  EventQueue events;
+};
+
+DriverState& state();
 
 // Opens the event devices in numeric order and keeps the mice and absolute pointers.
 void listEvdevDevices();
@@ -65,5 +74,7 @@ bool translateEvdevEvent(int32_t index, const input_event& input);
 int32_t evdevButtonItem(const EvdevSlot& slot, uint16_t code);
 // Reads the slot's button state from the device (EVIOCGKEY); false when it cannot be read.
 bool readEvdevButtons(const EvdevSlot& slot, bool (&pressed)[evdevButtonCount]);
+
+}  // namespace evdev
 
 #endif

@@ -5,6 +5,8 @@
 #include "EvdevDriver.h"
 #include "ModifiedUtf8.h"
 
+namespace evdev {
+
 namespace {
 
 // The bytes a UTF-8 sequence with this lead byte has, or 0 for a byte that cannot lead one.
@@ -83,3 +85,5 @@ void nameFromEvdev(const char* raw, char* name, uint32_t capacity) {
   }
   encodeModifiedUtf8(units, count, name, capacity);
 }
+
+}  // namespace evdev

@@ -6,6 +6,8 @@
 #include <dirent.h>
 #include <sys/ioctl.h>
 
+namespace evdev {
+
 namespace {
 
 constexpr char eventPrefix[] = "event";
@@ -88,3 +90,5 @@ void setUpEvdevSlot(EvdevSlot& slot, int fd, EvdevKind kind, const EvdevCapabili
   raw[sizeof(raw) - 1] = '\0';
   nameFromEvdev(raw, slot.name, sizeof(slot.name));
 }
+
+}  // namespace evdev

@@ -6,6 +6,8 @@
 #include "EvdevBits.h"
 #include "EvdevDriver.h"
 
+namespace evdev {
+
 // The number of an event node's name ("event7" is 7), or -1 for any other name.
 int evdevEventNumber(const char* name);
 
@@ -44,5 +46,7 @@ void readEvdevRange(int fd, unsigned axis, int32_t& minval, int32_t& maxval);
 // Fills the slot for an open device of that kind: its ranges, its buttons held now, the
 // monotonic clock for its time stamps, and its name.
 void setUpEvdevSlot(EvdevSlot& slot, int fd, EvdevKind kind, const EvdevCapabilities& capabilities);
+
+}  // namespace evdev
 
 #endif

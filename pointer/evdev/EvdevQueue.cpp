@@ -1,17 +1,16 @@
-// The evdev driver's event queue. Everything runs on the calling thread, so no lock.
+// The evdev driver's event queue (its state's events). Everything runs on the calling
+// thread, so no lock.
 #include "EvdevDriver.h"
 #include "EventQueue.h"
 
-namespace {
+namespace evdev {
 
-EventQueue queue;
+void emptyEvdevQueue() { clearQueue(state().events); }
 
-}  // namespace
+void queueEvdevEvent(const PointerEvent& event) { pushEvent(state().events, event); }
 
-void emptyEvdevQueue() { clearQueue(queue); }
+bool takeEvdevEvent(PointerEvent& event) { return popEvent(state().events, event); }
 
-void queueEvdevEvent(const PointerEvent& event) { pushEvent(queue, event); }
+bool peekEvdevEvent(PointerEvent& event) { return frontEvent(state().events, event); }
 
-bool takeEvdevEvent(PointerEvent& event) { return popEvent(queue, event); }
-
-bool peekEvdevEvent(PointerEvent& event) { return frontEvent(queue, event); }
+}  // namespace evdev

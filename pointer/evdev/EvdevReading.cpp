@@ -8,6 +8,8 @@
 #include "EvdevBatch.h"
 #include "EvdevDriver.h"
 
+namespace evdev {
+
 namespace {
 
 struct PendingInput {
@@ -15,12 +17,12 @@ struct PendingInput {
   bool drained;  // nothing was waiting at its last read in this round
 };
 
-PendingInput pending[evdevDeviceTableSize];
+PendingInput pending[deviceTableSize];
 
 // Reads the next batch of slot index into its pending input; false when nothing is waiting
 // or the device is gone, which closes it and queues its disconnect.
 bool refill(int32_t index) {
-  EvdevSlot& slot = evdevTable[index];
+  EvdevSlot& slot = state().devices[index];
   PendingInput& input = pending[index];
   input.batch.count = input.batch.next = 0;
   if (slot.fd < 0 || input.drained) return false;
@@ -44,10 +46,10 @@ bool refill(int32_t index) {
 }  // namespace
 
 void readEvdevDevices() {
-  for (int32_t i = 0; i < evdevCount; ++i) pending[i].drained = false;
+  for (int32_t i = 0; i < state().deviceCount; ++i) pending[i].drained = false;
   for (;;) {
     int32_t earliest = -1;
-    for (int32_t i = 0; i < evdevCount; ++i) {
+    for (int32_t i = 0; i < state().deviceCount; ++i) {
       EvdevBatch& batch = pending[i].batch;
       if (batch.empty() && !refill(i)) continue;
       // On equal stamps the lower index goes first, so a frame is not split by another's.
@@ -58,3 +60,5 @@ void readEvdevDevices() {
     if (translateEvdevEvent(earliest, chosen.inputs[chosen.next++])) forgetKeyEvents(chosen);
   }
 }
+
+}  // namespace evdev

@@ -1,4 +1,4 @@
-# The evdev driver of the Linux pointer library, and the driver table that adds it.
+# The evdev driver of the Linux pointer library.
 set(EVDEV_DRIVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EvdevDriver.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevDevices.cpp
@@ -9,7 +9,6 @@ set(EVDEV_DRIVER_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EvdevTranslation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevButtons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevQueue.cpp)
-set(EVDEV_DRIVER_TABLE_SOURCE ${CMAKE_CURRENT_LIST_DIR}/DriverTableLinux.cpp)
 # The pieces other libraries that open event devices share with the driver: node names,
 # capabilities, the slot's set-up and its buttons, naming and input batches.
 set(EVDEV_SHARED_SOURCES

@@ -4,6 +4,8 @@
 // the input read before it do not report one change twice.
 #include "EvdevDriver.h"
 
+namespace evdev {
+
 namespace {
 
 constexpr int32_t buttonReleased = 0;
@@ -30,7 +32,7 @@ bool resynchronizeButtons(EvdevSlot& slot, int32_t index) {
 }  // namespace
 
 bool translateEvdevEvent(int32_t index, const input_event& input) {
-  EvdevSlot& slot = evdevTable[index];
+  EvdevSlot& slot = state().devices[index];
   if (input.type == EV_SYN) {
     if (input.code == SYN_DROPPED) {
       slot.dropping = true;
@@ -64,3 +66,5 @@ bool translateEvdevEvent(int32_t index, const input_event& input) {
       return false;
   }
 }
+
+}  // namespace evdev

@@ -3,6 +3,8 @@
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
 
+namespace rawinput {
+
 namespace {
 
 const char enumKeyPrefix[] = "System\\CurrentControlSet\\Enum\\";
@@ -79,3 +81,5 @@ void readDeviceDescription(char* name, uint32_t capacity, const RAWINPUTDEVICELI
   if (!readRegistryDescription(keyPath, description)) return;
   nameFromDescription(description, name, capacity);
 }
+
+}  // namespace rawinput

@@ -1,8 +1,9 @@
 #include "EventRing.h"
 
 #include "RawInputBinding.h"
+#include "RawInputDriver.h"
 
-EventRing eventRing;
+namespace rawinput {
 
 namespace {
 
@@ -10,31 +11,33 @@ bool lockInitialised = false;
 
 }  // namespace
 
-void emptyRing() { clearQueue(eventRing); }
+void emptyRing() { clearQueue(state().events); }
 
-void queueEvent(const PointerEvent& event) { pushEvent(eventRing, event); }
+void queueEvent(const PointerEvent& event) { pushEvent(state().events, event); }
 
 bool takeEvent(PointerEvent& event) {
   RingLock hold;
-  return popEvent(eventRing, event);
+  return popEvent(state().events, event);
 }
 
 bool peekRingEvent(PointerEvent& event) {
   RingLock hold;
-  return frontEvent(eventRing, event);
+  return frontEvent(state().events, event);
 }
 
 void initRingLock() {
-  bound.InitializeCriticalSection(&eventRing.lock);
+  bound.InitializeCriticalSection(&state().events.lock);
   lockInitialised = true;
 }
 
 void deleteRingLock() {
   if (!lockInitialised) return;
-  bound.DeleteCriticalSection(&eventRing.lock);
+  bound.DeleteCriticalSection(&state().events.lock);
   lockInitialised = false;
 }
 
-RingLock::RingLock() { bound.EnterCriticalSection(&eventRing.lock); }
+RingLock::RingLock() { bound.EnterCriticalSection(&state().events.lock); }
 
-RingLock::~RingLock() { bound.LeaveCriticalSection(&eventRing.lock); }
+RingLock::~RingLock() { bound.LeaveCriticalSection(&state().events.lock); }
+
+}  // namespace rawinput

@@ -6,12 +6,12 @@
 #include "EventQueue.h"
 #include "RawInputPlatform.h"
 
+namespace rawinput {
+
 // slots, head and tail, and the lock that guards them.
 struct EventRing : EventQueue {
   CRITICAL_SECTION lock;
 };
-
-extern EventRing eventRing;
 
 // Zeroes the slots and empties the ring. The lock is not touched.
 void emptyRing();
@@ -36,5 +36,7 @@ class RingLock {
   RingLock(const RingLock&) = delete;
   RingLock& operator=(const RingLock&) = delete;
 };
+
+}  // namespace rawinput
 
 #endif

@@ -1,5 +1,7 @@
 #include "RawInputBinding.h"
 
+namespace rawinput {
+
 RawInputFunctions bound;
 bool functionsBound = false;
 
@@ -58,3 +60,5 @@ bool bindFunctions() {
                    bindLibrary("kernel32.dll", bindKernel32);
   return functionsBound;
 }
+
+}  // namespace rawinput

@@ -4,6 +4,8 @@
 
 #include "RawInputPlatform.h"
 
+namespace rawinput {
+
 struct RawInputFunctions {
   decltype(&::GetRawInputDeviceInfoA) GetRawInputDeviceInfoA;
   decltype(&::RegisterRawInputDevices) RegisterRawInputDevices;
@@ -37,5 +39,7 @@ extern bool functionsBound;
 // that has succeeded before in this process. A failure leaves functionsBound clear, so the
 // next call starts again from the beginning.
 bool bindFunctions();
+
+}  // namespace rawinput
 
 #endif

@@ -4,8 +4,7 @@
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
 
-HWND captureWindow = nullptr;
-ATOM classAtom = 0;
+namespace rawinput {
 
 namespace {
 
@@ -28,20 +27,20 @@ bool setUpCapture() {
   windowClass.lpfnWndProc = captureWindowProc;
   windowClass.hInstance = instance;
   windowClass.lpszClassName = className;
-  classAtom = bound.RegisterClassExA(&windowClass);
-  if (classAtom == 0) return false;
+  state().classAtom = bound.RegisterClassExA(&windowClass);
+  if (state().classAtom == 0) return false;
 
-  captureWindow = bound.CreateWindowExA(0, className, windowTitle, WS_OVERLAPPEDWINDOW,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, HWND_MESSAGE, nullptr, instance, nullptr);
-  if (captureWindow == nullptr) return false;
+  state().captureWindow = bound.CreateWindowExA(0, className, windowTitle, WS_OVERLAPPEDWINDOW,
+                                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                                CW_USEDEFAULT, HWND_MESSAGE, nullptr, instance, nullptr);
+  if (state().captureWindow == nullptr) return false;
 
   initRingLock();
   RAWINPUTDEVICE mice = {};
   mice.usUsagePage = usagePageGenericDesktop;
   mice.usUsage = usageMouse;
   mice.dwFlags = RIDEV_INPUTSINK;
-  mice.hwndTarget = captureWindow;
+  mice.hwndTarget = state().captureWindow;
   if (bound.RegisterRawInputDevices(&mice, 1, sizeof mice)) return true;
   deleteRingLock();
   return false;
@@ -57,14 +56,14 @@ void removeRegistration() {
 }
 
 void releaseCapture() {
-  if (captureWindow != nullptr) {
-    bound.DestroyWindow(captureWindow);
-    pumpMessages(captureWindow);
-    captureWindow = nullptr;
+  if (state().captureWindow != nullptr) {
+    bound.DestroyWindow(state().captureWindow);
+    pumpMessages(state().captureWindow);
+    state().captureWindow = nullptr;
   }
-  if (classAtom != 0) {
+  if (state().classAtom != 0) {
     bound.UnregisterClassA(className, bound.GetModuleHandleA(nullptr));
-    classAtom = 0;
+    state().classAtom = 0;
   }
 }
 
@@ -84,3 +83,5 @@ LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   }
   return bound.DefWindowProcA(window, message, wParam, lParam);
 }
+
+}  // namespace rawinput

@@ -1,9 +1,8 @@
-// The device table: the accepted mice in the order of the platform's device list.
+// The mice the platform's device list holds: which entries are accepted, and the list read.
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
 
-DeviceSlot deviceTable[deviceTableSize];
-int32_t deviceCount = 0;
+namespace rawinput {
 
 namespace {
 
@@ -46,19 +45,6 @@ bool acceptDevice(const RAWINPUTDEVICELIST& entry) {
   return !isRemoteDesktopMouse(name, length);
 }
 
-void addDevice(const RAWINPUTDEVICELIST& entry) {
-  // Mice beyond the table get no slot.
-  if (deviceCount >= deviceTableSize) return;
-  if (!acceptDevice(entry)) return;
-  DeviceSlot& slot = deviceTable[deviceCount];
-  slot = DeviceSlot{};
-  readDeviceDescription(slot.name, sizeof slot.name, entry);
-  slot.handle = entry.hDevice;
-  ++deviceCount;
-}
-
-void listDevices() { listRawInputDevices(addDevice); }
-
 void listRawInputDevices(void (*each)(const RAWINPUTDEVICELIST& entry)) {
   RAWINPUTDEVICELIST list[deviceListBound];
   for (int attempt = 0; attempt < listAttempts; ++attempt) {
@@ -74,3 +60,5 @@ void listRawInputDevices(void (*each)(const RAWINPUTDEVICELIST& entry)) {
     return;
   }
 }
+
+}  // namespace rawinput

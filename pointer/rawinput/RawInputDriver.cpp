@@ -4,33 +4,35 @@
 #include "EventRing.h"
 #include "RawInputBinding.h"
 
-uint32_t probeCursor = 0;
+namespace rawinput {
 
 namespace {
 
+DriverState driverState;
+
 int32_t init() {
-  deviceCount = 0;
+  state().deviceCount = 0;
   if (!bindFunctions()) return 0;
   listDevices();
   // Without a mouse there is nothing to capture, and nothing is set up.
-  if (deviceCount == 0) return 0;
+  if (state().deviceCount == 0) return 0;
   if (!setUpCapture()) {
     releaseCapture();
-    deviceCount = 0;
+    state().deviceCount = 0;
   }
-  return deviceCount;
+  return state().deviceCount;
 }
 
 void quit() {
   removeRegistration();
   releaseCapture();
-  deviceCount = 0;
+  state().deviceCount = 0;
   deleteRingLock();
 }
 
 const char* deviceName(uint32_t index) {
-  if (index >= static_cast<uint32_t>(deviceCount)) return nullptr;
-  return deviceTable[index].name;
+  if (index >= static_cast<uint32_t>(state().deviceCount)) return nullptr;
+  return state().devices[index].name;
 }
 
 // The oldest event through look, which takes it or leaves it queued; when none is queued, the
@@ -38,7 +40,7 @@ const char* deviceName(uint32_t index) {
 bool findQueued(bool (*look)(PointerEvent&), PointerEvent& event) {
   if (look(event)) return true;
   // The lock is not held while pumping: dispatching queues events under it.
-  pumpMessages(captureWindow);
+  pumpMessages(state().captureWindow);
   return look(event);
 }
 
@@ -59,14 +61,16 @@ int32_t peekEvent(PointerEvent* event) {
 
 }  // namespace
 
-const PointerDriver RawInputDriver = {init, quit, deviceName, pollEvent, peekEvent};
+DriverState& state() { return driverState; }
+
+const PointerDriver driver = {init, quit, deviceName, pollEvent, peekEvent};
 
 void releaseAtUnload() { deleteRingLock(); }
 
 int32_t probeUnplug(PointerEvent* event) {
-  ++probeCursor;
-  if (probeCursor >= static_cast<uint32_t>(deviceCount)) probeCursor = 0;
-  DeviceSlot& slot = deviceTable[probeCursor];
+  ++state().probeCursor;
+  if (state().probeCursor >= static_cast<uint32_t>(state().deviceCount)) state().probeCursor = 0;
+  DeviceSlot& slot = state().devices[state().probeCursor];
   if (slot.handle == nullptr) return 0;
   UINT size = 0;
   if (bound.GetRawInputDeviceInfoA(slot.handle, RIDI_DEVICEINFO, nullptr, &size) !=
@@ -75,6 +79,8 @@ int32_t probeUnplug(PointerEvent* event) {
   }
   slot.handle = nullptr;
   event->type = EventDisconnect;
-  event->device = static_cast<int32_t>(probeCursor);
+  event->device = static_cast<int32_t>(state().probeCursor);
   return 1;
 }
+
+}  // namespace rawinput

@@ -1,13 +1,17 @@
 // The Raw Input driver: every mouse reported separately through Windows Raw Input. This
-// header joins the driver's files; the rest of the library sees only RawInputDriver.
+// header joins the driver's files, all in namespace rawinput, with their state in one
+// record (DriverState); the rest of the library sees only rawinput::driver.
 #ifndef POINTER_RAWINPUT_RAWINPUTDRIVER_H
 #define POINTER_RAWINPUT_RAWINPUTDRIVER_H
 
 #include "DeviceNaming.h"
+#include "EventRing.h"
 #include "PointerDriver.h"
 #include "RawInputPlatform.h"
 
-extern const PointerDriver RawInputDriver;
+namespace rawinput {
+
+extern const PointerDriver driver;
 
 // The device table.
 constexpr int32_t deviceTableSize = 32;
@@ -16,9 +20,6 @@ struct DeviceSlot {
   HANDLE handle;  // zero once the unplug probe found the device gone
   char name[deviceNameCapacity];
 };
-
-extern DeviceSlot deviceTable[deviceTableSize];
-extern int32_t deviceCount;
 
 // Lists the raw-input devices and gives each accepted mouse a slot, in list order.
 void listDevices();
@@ -36,9 +37,6 @@ bool readDeviceName(HANDLE device, char (&name)[deviceNameBound], uint32_t& leng
 void readDeviceDescription(char* name, uint32_t capacity, const RAWINPUTDEVICELIST& entry);
 
 // The capture window.
-extern HWND captureWindow;
-extern ATOM classAtom;
-
 bool setUpCapture();
 void releaseCapture();
 // Removes the mouse raw-input registration; the result is not examined.
@@ -57,7 +55,20 @@ void translateMouse(const RAWINPUT& packet);
 void releaseAtUnload();
 
 // The unplug probe.
-extern uint32_t probeCursor;
 int32_t probeUnplug(PointerEvent* event);
+
+// Everything the driver holds between its calls.
+struct DriverState {
+  DeviceSlot devices[deviceTableSize];  // the accepted mice, in the order of the device list
+  int32_t deviceCount = 0;
+  HWND captureWindow = nullptr;
+  ATOM classAtom = 0;
+  uint32_t probeCursor = 0;  // the slot the unplug probe looked at last
+  EventRing events;
+};
+
+DriverState& state();
+
+}  // namespace rawinput
 
 #endif

@@ -6,7 +6,7 @@
 #ifdef _WIN32
 #include <windows.h>
 #else
-#include "platform/posix/RawInputApi.h"
+#include "platform/win32api/RawInputApi.h"
 #endif
 
 #if defined(_WIN32) && !defined(_WIN64)

@@ -4,6 +4,8 @@
 #include "RawInputDriver.h"
 #include "RawMouseButtons.h"
 
+namespace rawinput {
+
 namespace {
 
 // A packet larger than this counts as one that could not be read.
@@ -23,8 +25,8 @@ void queue(int32_t type, int32_t device, int32_t item, int32_t value) {
 // matches nothing, not even packets that carry no device.
 int32_t findSlot(HANDLE device) {
   if (device == nullptr) return -1;
-  for (int32_t i = 0; i < deviceCount; ++i) {
-    if (deviceTable[i].handle == device) return i;
+  for (int32_t i = 0; i < state().deviceCount; ++i) {
+    if (state().devices[i].handle == device) return i;
   }
   return -1;
 }
@@ -67,3 +69,5 @@ void translateMouse(const RAWINPUT& packet) {
     queue(EventScroll, device, 0, delta > 0 ? 1 : -1);
   }
 }
+
+}  // namespace rawinput

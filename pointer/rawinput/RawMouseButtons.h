@@ -7,6 +7,8 @@
 
 #include "RawInputPlatform.h"
 
+namespace rawinput {
+
 struct RawButtonBit {
   USHORT flag;
   int32_t button;
@@ -15,5 +17,7 @@ struct RawButtonBit {
 
 constexpr int rawButtonBitCount = 10;
 extern const RawButtonBit rawButtonBits[rawButtonBitCount];
+
+}  // namespace rawinput
 
 #endif

@@ -6,6 +6,8 @@
 #include "MicePackets.h"
 #include "MiceRecords.h"
 
+using namespace evdev;
+
 namespace {
 
 input_event at(long seconds, long micros, uint16_t type, uint16_t code, int32_t value) {

@@ -13,6 +13,8 @@
 #include "RecordWriter.h"
 #include "SimRawInput.h"
 
+using namespace rawinput;
+
 namespace {
 
 const char usbMouse[] = "\\\\?\\HID#VID_046D&PID_C077#7&1a2b&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}";

@@ -18,6 +18,8 @@
 #include "RecordWriter.h"
 #include "SimRawInput.h"
 
+using namespace rawinput;
+
 namespace {
 
 const char mousePath[] = "\\\\?\\HID#VID_046D&PID_C077#7&2f1a&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}";

@@ -5,6 +5,8 @@
 
 #include "EvdevDriver.h"
 
+using namespace evdev;
+
 namespace {
 
 struct NamingCase {

@@ -7,6 +7,8 @@
 
 #include "EvdevDriver.h"
 
+using namespace evdev;
+
 namespace {
 
 input_event inputOf(std::uint16_t type, std::uint16_t code, std::int32_t value) {
@@ -28,15 +30,15 @@ class EvdevQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
     emptyEvdevQueue();
-    evdevCount = 2;
-    evdevTable[1] = EvdevSlot{};
-    evdevTable[1].fd = -1;  // no device: its key state cannot be read
-    evdevTable[1].minX = -10;
-    evdevTable[1].maxX = 10;
-    evdevTable[1].minY = 0;
-    evdevTable[1].maxY = 99;
+    state().deviceCount = 2;
+    state().devices[1] = EvdevSlot{};
+    state().devices[1].fd = -1;  // no device: its key state cannot be read
+    state().devices[1].minX = -10;
+    state().devices[1].maxX = 10;
+    state().devices[1].minY = 0;
+    state().devices[1].maxY = 99;
   }
-  void TearDown() override { evdevCount = 0; }
+  void TearDown() override { state().deviceCount = 0; }
 };
 
 TEST_F(EvdevQueueTest, HoldsTheNewest1023InOrder) {
@@ -118,7 +120,7 @@ TEST_F(EvdevQueueTest, Translation) {
 
 // A touchscreen without a left button: touch down and up are button 0.
 TEST_F(EvdevQueueTest, TouchIsTheLeftButtonWithoutOne) {
-  evdevTable[1].touchIsLeft = true;
+  state().devices[1].touchIsLeft = true;
   const TranslationCase cases[] = {
       {inputOf(EV_KEY, BTN_TOUCH, 1), {{EventButton, 1, 0, 1, 0, 0}}},
       {inputOf(EV_KEY, BTN_TOUCH, 0), {{EventButton, 1, 0, 0, 0, 0}}},

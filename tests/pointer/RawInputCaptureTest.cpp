@@ -3,6 +3,8 @@
 #include "RawInputDriver.h"
 #include "RawInputFixture.h"
 
+using namespace rawinput;
+
 namespace {
 
 using RawInputCapture = RawInputTest;

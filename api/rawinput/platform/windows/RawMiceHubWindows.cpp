@@ -16,6 +16,8 @@
 #include "RawMiceCapture.h"
 #include "RecordWriter.h"
 
+using namespace rawinput;
+
 namespace {
 
 typedef DWORD(WINAPI* MsgWaitFunction)(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD millis,

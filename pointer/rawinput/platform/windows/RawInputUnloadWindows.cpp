@@ -4,6 +4,8 @@
 #include "DllLifetime.h"
 #include "RawInputDriver.h"
 
+namespace rawinput {
+
 namespace {
 
 struct UnloadRelease {
@@ -15,3 +17,5 @@ struct UnloadRelease {
 UnloadRelease unloadRelease;
 
 }  // namespace
+
+}  // namespace rawinput

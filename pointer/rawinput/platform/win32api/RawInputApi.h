@@ -1,11 +1,12 @@
-// Where Windows is not available: the Win32 types, constants and functions the Raw Input
-// driver uses, under their Windows names. These are our own minimal definitions, enough for
-// the driver's logic; the functions are provided by a platform file (platform/none) or by
-// the simulated Raw Input world (sim/rawinput). The 22 functions the driver binds at run time
+// The Win32 declarations the Raw Input driver, and the simulated Raw Input world it runs over,
+// need where Windows is not available (the virtual flavour, the tests, the fuzz targets): the
+// types, constants and functions they use, under their Windows names. These are our own
+// minimal definitions, enough for the driver's logic; the functions are provided by the
+// simulated Raw Input world (sim/rawinput). The 22 functions the driver binds at run time
 // are declared so that the driver can type its bound references with decltype; it never
 // calls them directly.
-#ifndef POINTER_RAWINPUT_PLATFORM_POSIX_RAWINPUTAPI_H
-#define POINTER_RAWINPUT_PLATFORM_POSIX_RAWINPUTAPI_H
+#ifndef POINTER_RAWINPUT_PLATFORM_WIN32API_RAWINPUTAPI_H
+#define POINTER_RAWINPUT_PLATFORM_WIN32API_RAWINPUTAPI_H
 
 #include <stdint.h>
 
