@@ -9,6 +9,7 @@ import gesture.NativeLibrary;
  */
 final class VirtualNatives {
     static {
+        BundledVirtualLibraries.provideUnlessFound();
         NativeLibrary.load("herd_virtual");
     }
 
