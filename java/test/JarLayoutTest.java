@@ -26,7 +26,7 @@ class JarLayoutTest {
     private static final Path VIRTUAL_DIR = Paths.get(System.getProperty("herd.virtualDir"));
     private static final Path PROBE_MODULE = Paths.get(System.getProperty("herd.probeModule"));
     private static final Path TESTING_JAR = Paths.get(System.getProperty("herd.testingJar"));
-    private static final Path TESTING_PROBE_MODULE = Paths.get(System.getProperty("herd.testingProbeModule"));
+    private static final Path GAME_MODULE = Paths.get(System.getProperty("herd.gameModule"));
     private static final Path TEST_CLASSES = Paths.get(System.getProperty("herd.testClasses"));
 
     @TempDir
@@ -47,11 +47,11 @@ class JarLayoutTest {
     @Test
     void aNamedModuleTestsWithTheTestingModuleUnpatched() throws Exception {
         List<String> output = run(VIRTUAL_DIR, "--module-path",
-                String.join(File.pathSeparator, JAR.toString(), TESTING_JAR.toString(), TESTING_PROBE_MODULE.toString()),
-                "-m", "herd.input.testingprobe/herd.input.testingprobe.TestingProbe");
+                String.join(File.pathSeparator, JAR.toString(), TESTING_JAR.toString(), GAME_MODULE.toString()),
+                "--add-modules", "herd.input.testing", "-m", "com.example.game/com.example.game.VirtualCheck");
 
-        assertEquals(Arrays.asList("module herd.input.testing", "remote [A]", "mice [mouse 0 (Test Mouse)]",
-                "moved 4 -1"), output);
+        assertEquals(Arrays.asList("virtual remote [A]", "virtual mice [mouse 0 (Test Mouse)]",
+                "virtual mouse moved 4 -1"), output);
     }
 
     @Test

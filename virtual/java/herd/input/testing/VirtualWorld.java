@@ -6,9 +6,12 @@ package herd.input.testing;
  * {@code herd.input.WiiRemote} and {@code herd.input.MouseSession} read them as they read real
  * ones. There is one such world per process.
  *
- * <p>The flavour's libraries are those in {@code dist/linux-x64-virtual/}: the JVM finds them
- * when {@code java.library.path} or the system property {@code herd.library.dir} names that
- * directory, and then {@code herd.input} loads them in place of the ordinary ones.
+ * <p>The flavour's libraries are those in {@code dist/linux-x64-virtual/}, which
+ * {@code herd.input} loads in place of the ordinary ones when {@code java.library.path} or the
+ * system property {@code herd.library.dir} names that directory. Otherwise the first use of
+ * this class takes the copies that herd-input-testing.jar carries (Linux on x64 and 64-bit
+ * ARM): plug the devices in before the JVM's first {@code WiiRemote} or {@code MouseSession}
+ * opens.
  *
  * <pre>
  * VirtualWorld.reset();
