@@ -1,4 +1,4 @@
-// Shared pieces of the JNI glue of gesture.VirtualDevices: export names, conversions and
+// Shared pieces of the JNI glue of herd.input.testing and gesture.VirtualDevices: export names, conversions and
 // the exceptions the control surface throws for arguments that name nothing.
 #ifndef VIRTUAL_VIRTUALJNI_H
 #define VIRTUAL_VIRTUALJNI_H
@@ -11,8 +11,14 @@
 
 #include "VirtualWorld.h"
 
-#define VIRTUAL_EXPORT(type, method, ...) \
-  extern "C" JNIEXPORT type JNICALL Java_gesture_VirtualDevices_##method([[maybe_unused]] JNIEnv* env, jclass, ##__VA_ARGS__)
+// Each function is the native method of two classes: herd.input.testing.VirtualNatives (the
+// module herd.input.testing) and gesture.VirtualDevices (the class-path control surface), the
+// second name an alias of the first, so that both bind one body.
+#define VIRTUAL_EXPORT(type, method, ...)                                                                  \
+  extern "C" JNIEXPORT type JNICALL Java_gesture_VirtualDevices_##method(JNIEnv*, jclass, ##__VA_ARGS__) \
+      __attribute__((alias("Java_herd_input_testing_VirtualNatives_" #method)));                            \
+  extern "C" JNIEXPORT type JNICALL Java_herd_input_testing_VirtualNatives_##method(                        \
+      [[maybe_unused]] JNIEnv* env, jclass, ##__VA_ARGS__)
 
 // Held by every method of gesture.VirtualDevices for its whole call.
 class WorldHold {

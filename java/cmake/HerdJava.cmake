@@ -4,13 +4,13 @@ find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
 set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Java build helpers")
 include(${CMAKE_CURRENT_LIST_DIR}/HerdRelease.cmake)
 
-# herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [DEPENDS <targets or files>]
-#                   [RELEASE <version>] [DOCLINT])
+# herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [MODULE_PATH <entries>]
+#                   [DEPENDS <targets or files>] [RELEASE <version>] [DOCLINT])
 # Compiles the sources into one class directory, warnings as errors; with DOCLINT the Javadoc
 # comments are checked too (a missing or incomplete one is an error). The target's properties
 # CLASSES_DIR and STAMP name the directory and the file that changes with each compilation.
 function(herd_compile_java target)
-  cmake_parse_arguments(ARG "DOCLINT" "RELEASE" "SOURCES;CLASSPATH;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "DOCLINT" "RELEASE" "SOURCES;CLASSPATH;MODULE_PATH;DEPENDS" ${ARGN})
   if(NOT ARG_RELEASE)
     set(ARG_RELEASE 17)
   endif()
@@ -24,6 +24,10 @@ function(herd_compile_java target)
   if(ARG_CLASSPATH)
     string(JOIN ":" classpath ${ARG_CLASSPATH})
     set(classpath_option -classpath ${classpath})
+  endif()
+  if(ARG_MODULE_PATH)
+    string(JOIN ":" module_path ${ARG_MODULE_PATH})
+    list(APPEND classpath_option --module-path ${module_path})
   endif()
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${classes}

@@ -5,7 +5,8 @@
 # enforced. The class-path consumer (java/maven/consumer) uses the API and Herdpoint; the
 # modular one (java/maven/modular-consumer, a module that requires herd.input) runs on the
 # module path as exec-maven-plugin puts it together, and again as "java -p lib" over its
-# dependencies copied into one folder. Then a copy of the layout with one byte of the jar
+# dependencies copied into one folder; both times also its VirtualCheck, over the virtual
+# devices of herd-input-testing. Then a copy of the layout with one byte of the jar
 # changed must be refused.
 #   check-consumer.sh <dist/maven> <consumer project> <modular consumer project> <work directory>
 set -euo pipefail
@@ -64,6 +65,17 @@ for line in "module com.example.game with herd.input" "remote none"; do
 done
 grep -q '^mice ' <<<"$output" || { echo "FAILED: the modular consumer did not open the mice"; exit 1; }
 if grep -q '^WARNING:' <<<"$output"; then echo "FAILED: the modular consumer's JVM warned"; exit 1; fi
+# Its VirtualCheck with herd-input-testing on the same module path: the virtual devices drive
+# herd.input with no patched module, their libraries taken from the testing jar.
+status=0
+output=$(cd "$work/modular" && mvn -B -o -Daether.offline.protocols=file -s "$work/modular-settings.xml" \
+  -P virtual exec:exec 2>&1) || status=$?
+echo "$output" | grep -v -e '^\[INFO\] Download' -e '^\[INFO\] Copying'
+[ $status -eq 0 ] || { echo "FAILED: the modular consumer's VirtualCheck did not run (exit $status)"; exit 1; }
+for line in "virtual remote [A]" "virtual mice [mouse 0 (Test Mouse)]" "virtual mouse moved 4 -1"; do
+  grep -qxF "$line" <<<"$output" || { echo "FAILED: VirtualCheck did not print: $line"; exit 1; }
+done
+if grep -q '^WARNING:' <<<"$output"; then echo "FAILED: VirtualCheck's JVM warned"; exit 1; fi
 classpath=$(cd "$work/modular" && mvn -B -q -o -Daether.offline.protocols=file -s "$work/modular-settings.xml" \
   -P module-path exec:exec 2>/dev/null | sed 's/\x1b\[[0-9;]*m//g' | grep '\.jar' | tail -n 1)
 mkdir -p "$work/modular-lib"
@@ -76,6 +88,11 @@ lib_output=$(java --enable-native-access=herd.input -p "$work/modular-lib" -m co
   { echo "$lib_output"; echo "FAILED: java -p lib did not run the modular consumer"; exit 1; }
 echo "$lib_output"
 grep -qx "module com.example.game with herd.input" <<<"$lib_output" || { echo "FAILED: java -p lib ran no module"; exit 1; }
+lib_output=$(java --enable-native-access=herd.input,herd.input.testing -p "$work/modular-lib" \
+  --add-modules herd.input.testing -m com.example.game/com.example.game.VirtualCheck 2>&1) ||
+  { echo "$lib_output"; echo "FAILED: java -p lib did not run VirtualCheck"; exit 1; }
+echo "$lib_output"
+grep -qx "virtual mouse moved 4 -1" <<<"$lib_output" || { echo "FAILED: java -p lib did not drive the virtual mouse"; exit 1; }
 
 cp -r "$repository" "$work/tampered-repository"
 jar=$(ls "$work"/tampered-repository/herd/input/herd-input/*/herd-input-*[0-9].jar)

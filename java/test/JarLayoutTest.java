@@ -25,6 +25,8 @@ class JarLayoutTest {
     private static final Path VIRTUAL_JAR = Paths.get(System.getProperty("herd.virtualJar"));
     private static final Path VIRTUAL_DIR = Paths.get(System.getProperty("herd.virtualDir"));
     private static final Path PROBE_MODULE = Paths.get(System.getProperty("herd.probeModule"));
+    private static final Path TESTING_JAR = Paths.get(System.getProperty("herd.testingJar"));
+    private static final Path GAME_MODULE = Paths.get(System.getProperty("herd.gameModule"));
     private static final Path TEST_CLASSES = Paths.get(System.getProperty("herd.testClasses"));
 
     @TempDir
@@ -40,6 +42,16 @@ class JarLayoutTest {
 
         assertEquals(Arrays.asList("module herd.input", "remote [A]", "mice [mouse 0 (Souris optique \u00e9)]",
                 "event RELATIVE_MOTION mouse 0 X=+4"), output);
+    }
+
+    @Test
+    void aNamedModuleTestsWithTheTestingModuleUnpatched() throws Exception {
+        List<String> output = run(VIRTUAL_DIR, "--module-path",
+                String.join(File.pathSeparator, JAR.toString(), TESTING_JAR.toString(), GAME_MODULE.toString()),
+                "--add-modules", "herd.input.testing", "-m", "com.example.game/com.example.game.VirtualCheck");
+
+        assertEquals(Arrays.asList("virtual remote [A]", "virtual mice [mouse 0 (Test Mouse)]",
+                "virtual mouse moved 4 -1"), output);
     }
 
     @Test
@@ -76,10 +88,13 @@ class JarLayoutTest {
         command.add("-Djava.library.path=" + libraryPath);
         command.add("-Djava.io.tmpdir=" + Files.createDirectories(tmp.resolve("tmpdir")));
         command.add("-Dstdout.encoding=UTF-8");
-        // As docs/using.md tells users: the module by name on the module path, the class path's
-        // code (herdpoint.jar, and everything on a plain class path) as ALL-UNNAMED.
-        command.add(Arrays.asList(arguments).contains("--module-path")
-                ? "--enable-native-access=herd.input,ALL-UNNAMED" : "--enable-native-access=ALL-UNNAMED");
+        // As docs/using.md tells users: the modules by name on the module path (herd.input.testing
+        // binds native methods of its own), the class path's code (herdpoint.jar, and everything
+        // on a plain class path) as ALL-UNNAMED.
+        String modulePath = Arrays.asList(arguments).contains("--module-path")
+                ? arguments[Arrays.asList(arguments).indexOf("--module-path") + 1] : "";
+        command.add("--enable-native-access=" + (modulePath.isEmpty() ? "" : "herd.input,")
+                + (modulePath.contains(TESTING_JAR.toString()) ? "herd.input.testing," : "") + "ALL-UNNAMED");
         command.addAll(Arrays.asList(arguments));
         Process process = new ProcessBuilder(command).redirectErrorStream(true).start();
         String output = new String(process.getInputStream().readAllBytes(), StandardCharsets.UTF_8);

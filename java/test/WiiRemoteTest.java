@@ -20,7 +20,6 @@ import java.util.concurrent.BlockingQueue;
 import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.LinkedBlockingQueue;
 import java.util.concurrent.TimeUnit;
-import java.util.function.Predicate;
 
 import org.junit.jupiter.api.AfterEach;
 import org.junit.jupiter.api.Test;
@@ -55,27 +54,6 @@ class WiiRemoteTest {
         return remote;
     }
 
-    /** Waits for the reader to publish a state that passes the test. */
-    private static RemoteState awaitState(WiiRemote remote, Predicate<RemoteState> wanted) throws InterruptedException {
-        long deadline = System.currentTimeMillis() + PATIENCE_MS;
-        RemoteState state = remote.state();
-        while (!wanted.test(state)) {
-            assertTrue(System.currentTimeMillis() < deadline, "never came; last " + state);
-            state = remote.awaitChange(state, 100, TimeUnit.MILLISECONDS);
-        }
-        return state;
-    }
-
-    /** Waits until the reader has read the given number of reports more. */
-    private static void awaitReads(int reads) throws InterruptedException {
-        int target = VirtualDevices.hidCalls("ReadFile") + reads;
-        long deadline = System.currentTimeMillis() + PATIENCE_MS;
-        while (VirtualDevices.hidCalls("ReadFile") < target) {
-            assertTrue(System.currentTimeMillis() < deadline, "the reader stopped reading");
-            Thread.sleep(1);
-        }
-    }
-
     @Test
     void withoutARemoteOpenGivesNothingAndHoldsNothing() {
         VirtualDevices.addHidDevice(0x046D, 0xC52B);
@@ -95,7 +73,7 @@ class WiiRemoteTest {
         VirtualDevices.setAcceleration(0, ONE_G, ZERO_G, 2 * ZERO_G - ONE_G);
         VirtualDevices.setDot(0, 0, 512, 384, 3);
         VirtualDevices.setDot(0, 1, 256, 768, 9);
-        RemoteState state = awaitState(remote, s -> s.accelerationX() == 1.0f && s.accelerationZ() == -1.0f
+        RemoteState state = RemoteWaits.awaitState(remote, s -> s.accelerationX() == 1.0f && s.accelerationZ() == -1.0f
                 && s.pressed(Button.HOME) && s.secondDot().size() == 9);
 
         assertEquals(EnumSet.of(Button.A, Button.HOME), state.pressedButtons());
@@ -106,7 +84,7 @@ class WiiRemoteTest {
         assertTrue(state.nanoTime() - before > 0, "read after the change");
 
         VirtualDevices.hideDot(0, 1);
-        state = awaitState(remote, s -> !s.secondDot().visible());
+        state = RemoteWaits.awaitState(remote, s -> !s.secondDot().visible());
         assertEquals(Dot.UNSEEN_SIZE, state.secondDot().size());
         assertEquals(new Dot(0.5f, 0.5f, 3), state.firstDot(), "both dots come from one report");
     }
@@ -125,7 +103,7 @@ class WiiRemoteTest {
             VirtualDevices.BUTTON_B, 0, VirtualDevices.BUTTON_LEFT | VirtualDevices.BUTTON_TWO};
         for (int buttons : script) {
             VirtualDevices.setButtons(0, buttons);
-            awaitState(remote, s -> toBits(s) == buttons);
+            RemoteWaits.awaitState(remote, s -> toBits(s) == buttons);
         }
 
         List<String> expected = Arrays.asList("A down", "B down", "A up", "B up", "TWO down", "LEFT down");
@@ -161,7 +139,7 @@ class WiiRemoteTest {
         VirtualDevices.addRemote(false);
         VirtualDevices.setDot(0, 0, 100, 200, 5);
         WiiRemote remote = open(RemoteSlot.FIRST);
-        awaitState(remote, s -> s.firstDot().size() == 5 && s.accelerationZ() == 1.0f);
+        RemoteWaits.awaitState(remote, s -> s.firstDot().size() == 5 && s.accelerationZ() == 1.0f);
         CountDownLatch listening = new CountDownLatch(1);
         CountDownLatch letGo = new CountDownLatch(1);
         remote.addButtonListener((button, pressed, state) -> {
@@ -183,13 +161,13 @@ class WiiRemoteTest {
         // A silent remote: the reader's reads time out, and the state stays as it was.
         VirtualDevices.setSilent(0, true);
         letGo.countDown();
-        awaitReads(20);
+        RemoteWaits.awaitReads(20);
         assertSame(held, remote.state());
         assertSame(held, remote.awaitChange(held, 0, TimeUnit.MILLISECONDS));
 
         VirtualDevices.setSilent(0, false);
         VirtualDevices.setButtons(0, 0);
-        assertFalse(awaitState(remote, s -> !s.pressed(Button.PLUS)).pressed(Button.PLUS), "reading again");
+        assertFalse(RemoteWaits.awaitState(remote, s -> !s.pressed(Button.PLUS)).pressed(Button.PLUS), "reading again");
     }
 
     @Test
@@ -200,7 +178,7 @@ class WiiRemoteTest {
         Thread other = new Thread(() -> remote.rumble(true));
         other.start();
         other.join();
-        awaitReads(2);
+        RemoteWaits.awaitReads(2);
         assertTrue(VirtualDevices.rumbling(0));
 
         remote.close();
@@ -217,8 +195,8 @@ class WiiRemoteTest {
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_ONE);
         VirtualDevices.setButtons(1, VirtualDevices.BUTTON_TWO);
 
-        assertEquals(EnumSet.of(Button.ONE), awaitState(first, s -> !s.pressedButtons().isEmpty()).pressedButtons());
-        assertEquals(EnumSet.of(Button.TWO), awaitState(second, s -> !s.pressedButtons().isEmpty()).pressedButtons());
+        assertEquals(EnumSet.of(Button.ONE), RemoteWaits.awaitState(first, s -> !s.pressedButtons().isEmpty()).pressedButtons());
+        assertEquals(EnumSet.of(Button.TWO), RemoteWaits.awaitState(second, s -> !s.pressedButtons().isEmpty()).pressedButtons());
         assertEquals(RemoteSlot.SECOND, second.slot());
     }
 
