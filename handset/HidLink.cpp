@@ -6,10 +6,6 @@ HidLink::~HidLink() {
 
 bool HidLink::isOpen() const { return hidIsOpen(device); }
 
-bool HidLink::open(std::uint16_t productId, std::uint16_t vendorId, std::int32_t index) {
-  return open(&productId, 1, vendorId, index);
-}
-
 // An open link is closed first; when that fails, no search is made.
 bool HidLink::open(const std::uint16_t* productIds, std::uint32_t productCount, std::uint16_t vendorId,
                    std::int32_t index, HidAccept accept) {

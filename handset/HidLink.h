@@ -20,7 +20,6 @@ class HidLink {
   // with accept, only the matches it accepts (see hidOpenMatch).
   bool open(const std::uint16_t* productIds, std::uint32_t productCount, std::uint16_t vendorId,
             std::int32_t index, HidAccept accept = nullptr);
-  bool open(std::uint16_t productId, std::uint16_t vendorId, std::int32_t index);
   bool write(const std::uint8_t* buffer, std::uint32_t length);
   // buffer holds paddedLength bytes, zero after length (see hidWrite).
   bool write(const std::uint8_t* buffer, std::uint32_t length, std::uint32_t paddedLength);

@@ -52,7 +52,8 @@ TEST_F(SimBusTest, PaddedWriteIsTheLastFormAndIsKept) {
   bus.addRemote();
   bus.failEveryCall(SimCall::HidD_SetOutputReport);
   HidLink link;
-  ASSERT_TRUE(link.open(SimHidBus::wiimoteProductId, SimHidBus::nintendoVendorId, 0));
+  const std::uint16_t product = SimHidBus::wiimoteProductId;
+  ASSERT_TRUE(link.open(&product, 1, SimHidBus::nintendoVendorId, 0));
   std::uint8_t report[22] = {0x11, 0x01};
   EXPECT_TRUE(link.write(report, 2, 22));
   EXPECT_TRUE(link.write(report, 2, 22));

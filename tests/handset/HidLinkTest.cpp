@@ -48,7 +48,7 @@ TEST_P(LinkSearchTest, HoldsTheIndexthMatchAndReleasesEveryOtherProbe) {
   }
   {
     HidLink link;
-    EXPECT_EQ(link.open(product, vendor, c.index), c.held >= 0);
+    EXPECT_EQ(link.open(&product, 1, vendor, c.index), c.held >= 0);
     EXPECT_EQ(link.isOpen(), c.held >= 0);
     EXPECT_EQ(bus.deviceLog(), c.probes);
     EXPECT_LE(bus.maxOpenDevices(), 1);
@@ -102,7 +102,7 @@ TEST_P(LinkSearchFailureTest, EndsTheSearchOrPassesTheInterfaceOver) {
   {
     HidLink link;
     bool found = !GetParam().endsSearch;
-    EXPECT_EQ(link.open(product, vendor, 0), found);
+    EXPECT_EQ(link.open(&product, 1, vendor, 0), found);
     EXPECT_EQ(link.isOpen(), found);
     EXPECT_LE(bus.maxOpenDevices(), 1);
     SimResources expected;
@@ -169,7 +169,7 @@ TEST_F(LinkTest, DetailSizeTooSmallForTheRecordPassesTheInterfaceOverWithoutAllo
   bus.addRemote();
   bus.reportDetailSizeOnce(2);
   HidLink link;
-  EXPECT_TRUE(link.open(product, vendor, 0));
+  EXPECT_TRUE(link.open(&product, 1, vendor, 0));
   EXPECT_EQ(bus.deviceLog(), std::vector<std::string>{"open 1"});
   EXPECT_EQ(bus.calls(SimCall::HeapAlloc), 1u);
 }
@@ -178,7 +178,7 @@ TEST_F(LinkTest, EveryProbeTakesANewListAndFreesItsDetailBuffer) {
   bus.addDevice(0x046D, 0xC077);
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   EXPECT_EQ(bus.calls(SimCall::SetupDiGetClassDevsA), 2u);
   EXPECT_EQ(bus.calls(SimCall::SetupDiDestroyDeviceInfoList), 2u);
   EXPECT_EQ(bus.calls(SimCall::HeapAlloc), 2u);
@@ -191,7 +191,7 @@ TEST_F(LinkTest, AnEventThatCouldNotBeCreatedStillHoldsTheDeviceButTransfersInFl
   bus.addRemote();
   bus.failCall(SimCall::CreateEventA);
   HidLink link;
-  EXPECT_TRUE(link.open(product, vendor, 0));
+  EXPECT_TRUE(link.open(&product, 1, vendor, 0));
   bus.holdInput(true);
   std::uint8_t buffer[22] = {};
   EXPECT_FALSE(link.read(buffer, 22, 50));
@@ -204,8 +204,8 @@ TEST_F(LinkTest, AnEventThatCouldNotBeCreatedStillHoldsTheDeviceButTransfersInFl
 TEST_F(LinkTest, OpenOnAnOpenLinkClosesFirstAndFindsTheSameDeviceAgain) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
-  EXPECT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
+  EXPECT_TRUE(link.open(&product, 1, vendor, 0));
   EXPECT_EQ(bus.deviceLog(), (std::vector<std::string>{"open 0", "close 0", "open 0"}));
   EXPECT_EQ(bus.outstanding(), (SimResources{1, 1, 0, 0}));
 }
@@ -213,10 +213,10 @@ TEST_F(LinkTest, OpenOnAnOpenLinkClosesFirstAndFindsTheSameDeviceAgain) {
 TEST_F(LinkTest, OpenWhoseCloseFailsReturnsFalseWithoutSearching) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   unsigned lists = bus.calls(SimCall::SetupDiGetClassDevsA);
   bus.failCall(SimCall::CloseHandle);
-  EXPECT_FALSE(link.open(product, vendor, 0));
+  EXPECT_FALSE(link.open(&product, 1, vendor, 0));
   EXPECT_FALSE(link.isOpen());
   EXPECT_EQ(bus.calls(SimCall::SetupDiGetClassDevsA), lists);
 }
@@ -235,7 +235,7 @@ TEST_F(LinkTest, ReadDeliversTheRemotesReportIntoTheBuffer) {
   SimWiimote& remote = bus.addRemote();
   remote.setButtons(WiiButtonA);
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   std::uint8_t buffer[22] = {};
   EXPECT_TRUE(link.read(buffer, 22, 50));
   EXPECT_EQ(buffer[0], 0x30);
@@ -245,7 +245,7 @@ TEST_F(LinkTest, ReadDeliversTheRemotesReportIntoTheBuffer) {
 TEST_F(LinkTest, ReadWithoutInputTimesOutCancelledAndTheNextReadWorks) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   bus.holdInput(true);
   std::uint8_t buffer[22];
   for (std::uint8_t& byte : buffer) byte = 0xEE;
@@ -264,7 +264,7 @@ TEST_F(LinkTest, ReadWithoutInputTimesOutCancelledAndTheNextReadWorks) {
 TEST_F(LinkTest, ReportCompletingANoWaitReadDuringItsCancellationIsDelivered) {
   SimWiimote& remote = bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   std::uint8_t buffer[22] = {};
   ASSERT_EQ(link.read(buffer, 22, 50), 22u);
   EXPECT_EQ(link.read(buffer, 22, 0), 0u) << "nothing waiting";
@@ -283,7 +283,7 @@ TEST_F(LinkTest, ReportCompletingANoWaitReadDuringItsCancellationIsDelivered) {
 TEST_F(LinkTest, WriteSendsTheWholeReport) {
   SimWiimote& remote = bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   SimBytes ledReport = report22({0x11, 0x01});
   EXPECT_TRUE(link.write(ledReport.data(), 22));
   expectSent({{0x11, 0x01}});
@@ -309,7 +309,7 @@ TEST_P(LinkCompletedWriteTest, SucceedsWhateverByteCountTheStackReports) {
   bus.setWriteLatencyMs(c.latencyMs);
   bus.reportWrittenBytes(c.reportedBytes);
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   SimBytes ledReport = report22({0x11, 0x01});
   EXPECT_TRUE(link.write(ledReport.data(), 22));
   expectSent({{0x11, 0x01}});
@@ -339,7 +339,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LinkTest, WriteNotCompletedWithinTheBoundIsCancelledAndFails) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   SimBytes bytes = report22({0x11, 0x01});
   bus.leaveNextWritePending(500);
   EXPECT_FALSE(link.write(bytes.data(), 22));
@@ -357,7 +357,7 @@ TEST_F(LinkTest, WriteNotCompletedWithinTheBoundIsCancelledAndFails) {
 TEST_F(LinkTest, WriteCompletedWithAnErrorFails) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   SimBytes bytes = report22({0x11});
   bus.failNextWriteCompletion();
   EXPECT_FALSE(link.write(bytes.data(), 22));
@@ -380,7 +380,7 @@ TEST_P(LinkImmediateFailureTest, CostsNoWaitAndNoCancellation) {
   const ImmediateFailure& c = GetParam();
   SimWiimote& remote = bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   if (c.unplugged) {
     bus.unplug(remote);
   } else {
@@ -440,7 +440,7 @@ TEST_F(LinkTest, LateCancellationsAreAwaitedBeforeTheNextTransfer) {
   bus.addRemote();
   bus.finishCancellationsLate(true);
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   bus.holdInput(true);
   std::uint8_t buffer[22] = {};
   EXPECT_FALSE(link.read(buffer, 22, 50));
@@ -460,7 +460,7 @@ TEST_F(LinkTest, LateCancellationsAreAwaitedBeforeTheNextTransfer) {
 TEST_F(LinkTest, CloseReleasesBothHandles) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   EXPECT_TRUE(link.close());
   EXPECT_FALSE(link.isOpen());
   expectNothingHeld();
@@ -478,7 +478,7 @@ class LinkCloseFailureTest : public SimBusTest, public ::testing::WithParamInter
 TEST_P(LinkCloseFailureTest, ClosesTheLinkAndReportsFalse) {
   bus.addRemote();
   HidLink link;
-  ASSERT_TRUE(link.open(product, vendor, 0));
+  ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   bus.failCall(SimCall::CloseHandle, GetParam().failingRelease);
   EXPECT_FALSE(link.close());
   EXPECT_FALSE(link.isOpen());
@@ -496,7 +496,7 @@ TEST_F(LinkTest, DestroyingAnOpenLinkClosesIt) {
   bus.addRemote();
   {
     HidLink link;
-    ASSERT_TRUE(link.open(product, vendor, 0));
+    ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   }
   expectNothingHeld();
   EXPECT_EQ(bus.deviceLog().back(), "close 0");

@@ -42,7 +42,8 @@ std::string took(const char* what, double ms) {
 
 bool openListed(HidLink& link, const std::string& path) {
   listInterface(path);
-  bool opened = link.open(0x0306, 0x057E, 0);
+  const std::uint16_t original = 0x0306;
+  bool opened = link.open(&original, 1, 0x057E, 0);
   check(opened, "the link opens " + path);
   return opened;
 }
