@@ -493,7 +493,7 @@ public final class MouseSession implements AutoCloseable {
         if (closed.get()) {
             return;
         }
-        try {
+        Threads.callListener(() -> {
             if (packet.additionMark()) {
                 listener.mouseAdded(packet.mouse());
             } else if (packet.unplugged()) {
@@ -501,9 +501,7 @@ public final class MouseSession implements AutoCloseable {
             } else {
                 listener.mousePacket(packet);
             }
-        } catch (RuntimeException | Error failure) {
-            Threads.reportListenerFailure(failure);
-        }
+        });
     }
 
     private void deliver(MousePacket packet) {

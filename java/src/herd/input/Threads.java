@@ -58,6 +58,18 @@ final class Threads {
     }
 
     /**
+     * Runs one call of a listener; what it throws goes to {@link #reportListenerFailure}, so that
+     * the next call runs.
+     */
+    static void callListener(Runnable delivery) {
+        try {
+            delivery.run();
+        } catch (RuntimeException | Error failure) {
+            reportListenerFailure(failure);
+        }
+    }
+
+    /**
      * Hands a listener's exception to the thread's uncaught-exception handler (by default it
      * prints the trace), so that the thread goes on reading.
      */
