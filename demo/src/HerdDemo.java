@@ -11,6 +11,7 @@ import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.util.Collections;
+import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.TimeUnit;
@@ -126,7 +127,7 @@ public final class HerdDemo {
         DemoRecording recording = new DemoRecording();
         out.println(virtual ? "Running on the virtual devices (no real ones needed)." : "Running on the real devices.");
         out.println("Wii Remote: " + (remote.isPresent() ? "open (B held = rumble)" : "none"));
-        // The listener runs on the remote's reader thread; rumble may be switched from any.
+        // The listener runs on the remote's listener thread; rumble may be switched from any.
         remote.ifPresent(open -> open.addButtonListener((button, pressed, state) -> {
             if (button == Button.B) {
                 open.rumble(pressed);
@@ -188,28 +189,7 @@ public final class HerdDemo {
         }
         out.println("Summary:");
         if (!recording.remote.isEmpty()) {
-            boolean[] seen = new boolean[Button.values().length];
-            float low = Float.MAX_VALUE;
-            float high = -Float.MAX_VALUE;
-            int dotFrames = 0;
-            for (DemoRecording.RemoteSample sample : recording.remote) {
-                for (int i = 0; i < seen.length; i++) {
-                    seen[i] |= sample.buttons[i];
-                }
-                if (!Float.isNaN(sample.x)) {
-                    low = Math.min(low, sample.x);
-                    high = Math.max(high, sample.x);
-                }
-                if (sample.ir1x != 0.0f || sample.ir1y != 0.0f) {
-                    dotFrames++;
-                }
-            }
-            int buttonsSeen = 0;
-            for (boolean button : seen) {
-                buttonsSeen += button ? 1 : 0;
-            }
-            out.printf("  remote: %d samples, %d of %d buttons seen pressed, x from %+.2f to %+.2f g, dot 1 in %d samples%n",
-                    recording.remote.size(), buttonsSeen, seen.length, low, high, dotFrames);
+            summariseRemote(out, recording.remote);
         }
         for (Map.Entry<Integer, DemoRecording.Mouse> entry : recording.mice.entrySet()) {
             DemoRecording.Mouse mouse = entry.getValue();
@@ -220,5 +200,41 @@ public final class HerdDemo {
                     n[MouseEventType.WHEEL.ordinal()],
                     mouse.unplugged ? ", unplugged" : "");
         }
+    }
+
+    private static void summariseRemote(PrintStream out, List<DemoRecording.RemoteSample> samples) {
+        boolean[] seen = new boolean[Button.values().length];
+        float low = Float.MAX_VALUE;
+        float high = -Float.MAX_VALUE;
+        int[] dotFrames = new int[DemoRecording.RemoteSample.DOTS];
+        int nunchukFrames = 0;
+        int stickMoved = 0;
+        int zHeld = 0;
+        for (DemoRecording.RemoteSample sample : samples) {
+            for (int i = 0; i < seen.length; i++) {
+                seen[i] |= sample.buttons[i];
+            }
+            if (!Float.isNaN(sample.x)) {
+                low = Math.min(low, sample.x);
+                high = Math.max(high, sample.x);
+            }
+            for (int i = 0; i < dotFrames.length; i++) {
+                dotFrames[i] += sample.dotSeen(i) ? 1 : 0;
+            }
+            if (sample.nunchuk) {
+                nunchukFrames++;
+                stickMoved += Math.abs(sample.stickX) > 0.5f || Math.abs(sample.stickY) > 0.5f ? 1 : 0;
+                zHeld += sample.zButton ? 1 : 0;
+            }
+        }
+        int buttonsSeen = 0;
+        for (boolean button : seen) {
+            buttonsSeen += button ? 1 : 0;
+        }
+        out.printf("  remote: %d samples, %d of %d buttons seen pressed, x from %+.2f to %+.2f g,"
+                + " dots 1-4 in %d, %d, %d, %d samples%n", samples.size(), buttonsSeen, seen.length, low,
+                high, dotFrames[0], dotFrames[1], dotFrames[2], dotFrames[3]);
+        out.printf("  nunchuk: in %d samples, stick pushed in %d, Z held in %d%n", nunchukFrames, stickMoved,
+                zHeld);
     }
 }

@@ -1,9 +1,9 @@
 import gesture.VirtualDevices;
 
 /**
- * The short script that moves the virtual devices when no real ones are there: a remote swung
- * left and right, tilted forward and back, its buttons pressed in turn, two infrared dots
- * wandering over the camera's view; two mice moving, clicking and scrolling, the second one
+ * The short script that moves the virtual devices when no real ones are there: a remote with a
+ * Nunchuk, swung left and right, tilted forward and back, its buttons pressed in turn, four
+ * infrared dots wandering over the camera's view; two mice moving, clicking and scrolling, the second one
  * unplugged at 7 s. Every change happens at a fixed frame, so a run is the same at any speed.
  */
 final class VirtualScript {
@@ -28,7 +28,7 @@ final class VirtualScript {
     /** Plugs in the devices; call before the libraries look for them. */
     void setUp() {
         VirtualDevices.reset();
-        remote = VirtualDevices.addRemote(false);
+        remote = VirtualDevices.addRemote(true);
         firstMouse = VirtualDevices.addMouse("Logitech USB Optical Mouse");
         VirtualDevices.addKeyboard("HID Keyboard Device");
         secondMouse = VirtualDevices.addMouse("Microsoft Wireless Mouse 1000");
@@ -56,6 +56,9 @@ final class VirtualScript {
         } else {
             VirtualDevices.setDot(remote, 1, centreX + 100, centreY, 4);
         }
+        // Two more lights below the first two, the lower pair of a four-light bar.
+        VirtualDevices.setDot(remote, 2, centreX - 100, centreY + 120, 3);
+        VirtualDevices.setDot(remote, 3, centreX + 100, centreY + 120, 2);
     }
 
     private void pressButtons(double t) {
