@@ -8,6 +8,7 @@
 #include <cstdint>
 
 // Output reports.
+constexpr std::uint8_t WiiOutRumble = 0x10;        // rumble bit alone
 constexpr std::uint8_t WiiOutLeds = 0x11;          // LEDs in bits 4-7, rumble
 constexpr std::uint8_t WiiOutReportingMode = 0x12;  // continuous bit, then the data report ID
 constexpr std::uint8_t WiiOutCameraClock = 0x13;    // camera bit
@@ -49,6 +50,37 @@ constexpr std::uint32_t WiiLocationCameraEnable = 0x04B00030;
 constexpr std::uint32_t WiiLocationCameraSensitivity = 0x04B00000;  // 9 bytes
 constexpr std::uint32_t WiiLocationCameraSensitivity2 = 0x04B0001A;  // 2 bytes
 constexpr std::uint32_t WiiLocationCameraMode = 0x04B00033;
+// The extension port: two writes start an extension without encryption, its identity is the
+// six bytes at ...FA, a Nunchuk's calibration the sixteen at ...20.
+constexpr std::uint32_t WiiLocationExtensionStart1 = 0x04A400F0;  // write 55
+constexpr std::uint32_t WiiLocationExtensionStart2 = 0x04A400FB;  // write 00
+constexpr std::uint32_t WiiLocationExtensionId = 0x04A400FA;      // 6 bytes
+constexpr std::uint32_t WiiLocationExtensionCalibration = 0x04A40020;  // 16 bytes
+// An inactive MotionPlus answers at its own address until it is switched into the port.
+constexpr std::uint32_t WiiLocationMotionPlusId = 0x04A600FA;     // 6 bytes: .. .. A6 20 00 05
+constexpr std::uint32_t WiiLocationMotionPlusStart = 0x04A600F0;  // write 55
+constexpr std::uint32_t WiiLocationMotionPlusMode = 0x04A600FE;   // write a WiiMotionPlusMode
+
+constexpr std::uint8_t WiiExtensionStartByte1 = 0x55;
+constexpr std::uint8_t WiiExtensionStartByte2 = 0x00;
+enum WiiMotionPlusMode : std::uint8_t {
+  WiiMotionPlusAlone = 0x04,
+  WiiMotionPlusNunchuk = 0x05,  // a Nunchuk's data interleaved with the MotionPlus's
+  WiiMotionPlusClassic = 0x07,  // a Classic Controller's likewise
+};
+
+// The camera's registers: enable (first 0x01, 0x08 once set up), its dot format.
+constexpr std::uint8_t WiiCameraEnableFirst = 0x01;
+constexpr std::uint8_t WiiCameraEnableDone = 0x08;
+constexpr std::uint8_t WiiCameraModeBasic = 0x01;     // 10 bytes for four dots, no sizes
+constexpr std::uint8_t WiiCameraModeExtended = 0x03;  // 3 bytes a dot with its size
+// The sensitivity blocks every peer writes (the maximum sensitivity setting).
+constexpr std::uint8_t WiiCameraSensitivityBlock1[9] = {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64};
+constexpr std::uint8_t WiiCameraSensitivityBlock2[2] = {0x63, 0x03};
+
+// Bits of byte 3 of a status report.
+constexpr std::uint8_t WiiStatusBatteryLow = 0x01;
+constexpr std::uint8_t WiiStatusExtension = 0x02;
 
 // Read and write error codes of the remote.
 constexpr std::uint8_t WiiErrorNoExtension = 7;
@@ -68,6 +100,20 @@ enum WiiButton : std::uint16_t {
   WiiButtonMinus = 0x0010,
   WiiButtonHome = 0x0080,
 };
+
+// One dot of the extended camera format: X low, Y low, then Y high (bits 7-6), X high
+// (5-4) and the size (3-0); FF FF FF where the camera sees none.
+struct WiiExtendedDot {
+  std::uint16_t x, y;
+  std::uint8_t size;
+  bool found;
+};
+
+constexpr WiiExtendedDot wiiExtendedDot(const std::uint8_t* b) {
+  return WiiExtendedDot{static_cast<std::uint16_t>(b[0] | ((b[2] & 0x30) << 4)),
+                        static_cast<std::uint16_t>(b[1] | ((b[2] & 0xC0) << 2)), static_cast<std::uint8_t>(b[2] & 0x0F),
+                        !(b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF)};
+}
 
 // The longest report either way; Windows passes every input report at this length.
 constexpr std::uint32_t WiiReportMaxLength = 22;
@@ -97,7 +143,7 @@ constexpr std::uint32_t wiiInputLength(std::uint8_t id) {
 
 constexpr std::uint32_t wiiOutputLength(std::uint8_t id) {
   switch (id) {
-    case 0x10:
+    case WiiOutRumble:
     case WiiOutLeds:
     case WiiOutCameraClock:
     case WiiOutSpeakerEnable:
