@@ -42,12 +42,14 @@ TEST_F(RemoteCoreTest, WritesFromAnotherThreadWhileReading) {
       if (remoteRead(handle, latest, 100000000) == remoteReadState) ++reports;
     }
   });
+  while (reports.load() == 0) std::this_thread::yield();
   int taken = 0;
   for (int i = 0; i < 100; ++i) taken += remoteSetLeds(handle, static_cast<std::uint32_t>(i & 0x0F)) ? 1 : 0;
+  int afterWrites = reports.load();
+  while (reports.load() < afterWrites + 10) std::this_thread::yield();  // the reader goes on
   stop = true;
   reader.join();
   EXPECT_EQ(taken, 100);
-  EXPECT_GT(reports.load(), 0);
   std::lock_guard<std::mutex> hold(virtualWorldLock());
   EXPECT_EQ(remote.leds(), 99 & 0x0F);
 }
