@@ -67,9 +67,9 @@ TEST_F(RemoteCoreTest, ExtensionIsStartedWithoutEncryptionIdentifiedAndReportedW
   readReports(handle, 30);
   std::vector<std::pair<std::uint32_t, int>> writes = memoryWrites();
   ASSERT_GE(writes.size(), 2u);
-  EXPECT_EQ(writes[0], std::make_pair(WiiLocationExtensionStart1, 0x55));
-  EXPECT_EQ(writes[1], std::make_pair(WiiLocationExtensionStart2, 0x00));
-  EXPECT_EQ(readsOf(WiiLocationExtensionId), 1u);
+  EXPECT_EQ(writes[0], std::make_pair(WiiLocationExtensionInitFirst, 0x55));
+  EXPECT_EQ(writes[1], std::make_pair(WiiLocationExtensionInitSecond, 0x00));
+  EXPECT_EQ(readsOf(WiiLocationExtensionIdentity), 1u);
   EXPECT_EQ(readsOf(WiiLocationExtensionCalibration), 1u);
   EXPECT_EQ(remote.dataReportId(), WiiInButtonsAccelIrExtension);
   EXPECT_EQ(record.extension, RemoteExtensionNunchuk);

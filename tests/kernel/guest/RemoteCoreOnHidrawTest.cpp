@@ -174,9 +174,17 @@ TEST_F(RemoteCoreOnHidraw, CloseOnAnotherThreadEndsAWaitingReadAtOnce) {
   auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - closing).count();
   EXPECT_EQ(result.load(), remoteReadGone);
   EXPECT_LT(took, 1000);  // a slice of the read and the two reports of close; a loose bound
-  bool quiet = false;
-  remote.with([&](SimWiimote& model) { quiet = !model.continuous() && model.dataReportId() == 0x30 && !model.rumble(); });
-  EXPECT_TRUE(quiet);
+  // Rumble off, then buttons-only reporting, reach the device (a silent remote takes them in
+  // vain); the remote's thread takes them from the kernel a moment after they were written.
+  std::vector<SentReport> sent;
+  for (int i = 0; i < 100; ++i) {
+    sent = remote.sentReports();
+    if (sent.size() >= 2 && sent[sent.size() - 2].id == WiiOutRumble && sent.back().id == WiiOutReportingMode) break;
+    ::usleep(10000);
+  }
+  ASSERT_GE(sent.size(), 2u);
+  EXPECT_EQ(sent[sent.size() - 2].id, WiiOutRumble);
+  EXPECT_EQ(sent.back().id, WiiOutReportingMode);
 }
 
 TEST_F(RemoteCoreOnHidraw, WatchWakesWhenARemoteArrivesAndStops) {
