@@ -409,7 +409,8 @@ public final class WiiRemote implements AutoCloseable {
 
     /** Waits for the reader to end at most until the deadline, on {@link System#nanoTime()}'s clock. */
     void awaitReaderUntil(long deadlineNanos) {
-        Threads.joinUninterruptibly(reader, Math.max(0, TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime())));
+        long left = TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime());
+        Threads.joinUninterruptibly(reader, Math.max(0, left));
     }
 
     private void checkOpen() {
