@@ -1,7 +1,8 @@
 // The HID platform operations as the virtual handset libraries call them: each one holds the
 // world lock around the simulator's own. The libraries are linked with --wrap for each name
 // (see CMakeLists.txt), so their calls of X arrive here as __wrap_X. GetLastError needs no
-// lock: the simulator keeps the last error per thread.
+// lock: the simulator keeps the last error per thread; nor does Sleep, which touches nothing of
+// the world. (The simulator's waits never block in real time here: blockIdleWaits stays off.)
 #include "SimWin32Api.h"
 #include "VirtualWorld.h"
 
@@ -35,6 +36,9 @@ VIRTUAL_LOCKED(BOOL, WriteFile, (HANDLE file, const void* buffer, DWORD length, 
 VIRTUAL_LOCKED(BOOL, ReadFile, (HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped),
                (file, buffer, length, read, overlapped))
 VIRTUAL_LOCKED(DWORD, WaitForSingleObject, (HANDLE object, DWORD timeoutMs), (object, timeoutMs))
+VIRTUAL_LOCKED(DWORD, WaitForMultipleObjects, (DWORD count, const HANDLE* objects, BOOL waitAll, DWORD timeoutMs),
+               (count, objects, waitAll, timeoutMs))
+VIRTUAL_LOCKED(BOOL, SetEvent, (HANDLE event), (event))
 VIRTUAL_LOCKED(BOOL, CancelIo, (HANDLE file), (file))
 VIRTUAL_LOCKED(BOOL, GetOverlappedResult, (HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait),
                (file, overlapped, transferred, wait))
