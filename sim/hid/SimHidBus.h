@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "SimBytes.h"
 #include "SimWin32Api.h"
 #include "SimWiimote.h"
 
@@ -65,8 +66,6 @@ struct SimResources {
            buffers == other.buffers;
   }
 };
-
-using SimBytes = std::vector<std::uint8_t>;
 
 // How a Windows HID stack takes an output report written to a Bluetooth remote, and what the
 // remote makes of it.
