@@ -115,7 +115,7 @@ class SimHidBus {
   // A wait that nothing simulated would end before its time-out blocks in real time until
   // another thread sets one of its events (SetEvent), as a wait on Windows does, instead of
   // passing its time-out on the simulated clock at once. For tests of calls from several
-  // threads; the platform calls are serialized, and a blocked wait lets the others in.
+  // threads, with a world lock handed over (SimWorldLock.h), which a blocked wait gives up.
   void blockIdleWaits(bool block) { blockIdleWaits_ = block; }
   // How many waits are blocked so now.
   static int blockedWaits();

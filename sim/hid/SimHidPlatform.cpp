@@ -1,5 +1,6 @@
 // The platform operations of the HID link over the simulated bus: what each does, its
-// argument checks, and its failure when the test asks for one.
+// argument checks, and its failure when the test asks for one. Each call of the bus holds the
+// simulated world's lock (SimWorldLock.h); GetLastError needs none, being kept per thread.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -9,6 +10,7 @@
 #include <thread>
 
 #include "SimHidBus.h"
+#include "SimWorldLock.h"
 
 namespace {
 
@@ -28,9 +30,7 @@ constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 constexpr DWORD outputReportLength = 22;
 char heapToken;
 thread_local DWORD callingThreadLastError = 0;
-// The platform calls of several threads take turns, as the bus is one world; a wait blocked
-// in real time (blockIdleWaits) gives the turn up until an event is set.
-std::mutex callTurn;
+// A wait blocked in real time (blockIdleWaits) gives the world's lock up until an event is set.
 std::condition_variable eventSet;
 std::atomic<int> waitsBlocked{0};
 
@@ -394,9 +394,17 @@ int SimHidBus::signalledIndex(const HANDLE* objects, DWORD count) {
   return -1;
 }
 
-// Until another thread sets one of the events, or the time-out passes in real time too.
+// Until another thread sets one of the events, or the time-out passes in real time too. The
+// call holds the world's lock (SimWorldLock.h), which the wait gives up meanwhile; without
+// one no other thread could call in safely.
 DWORD SimHidBus::blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeoutMs) {
-  std::unique_lock<std::mutex> turn(callTurn, std::adopt_lock);
+  std::mutex* world = simulatedWorldLock();
+  if (world == nullptr) {
+    noteMisuse("a wait blocked in real time without a world lock");
+    nowMs_ += timeoutMs;
+    return WAIT_TIMEOUT;
+  }
+  std::unique_lock<std::mutex> turn(*world, std::adopt_lock);
   ++waitsBlocked;
   bool set = eventSet.wait_for(turn, std::chrono::milliseconds(timeoutMs),
                                [&] { return signalledIndex(objects, count) >= 0; });
@@ -597,73 +605,98 @@ BOOL SimHidBus::heapFree(HANDLE heap, DWORD flags, void* memory) {
   return TRUE;
 }
 
-namespace {
-
-// The bus for the length of one platform call: the temporary holds the turn until the call
-// returns.
-class BusTurn {
- public:
-  BusTurn() { callTurn.lock(); }
-  ~BusTurn() { callTurn.unlock(); }
-  BusTurn(const BusTurn&) = delete;
-  BusTurn& operator=(const BusTurn&) = delete;
-  SimHidBus& bus() { return SimHidBus::instance(); }
-};
-
-}  // namespace
-
 extern "C" {
 
-void HidD_GetHidGuid(GUID* hidGuid) { BusTurn().bus().getHidGuid(hidGuid); }
+void HidD_GetHidGuid(GUID* hidGuid) {
+  SimulatedCallHold hold;
+  SimHidBus::instance().getHidGuid(hidGuid);
+}
 BOOLEAN HidD_GetAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes) {
-  return BusTurn().bus().getAttributes(device, attributes);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().getAttributes(device, attributes);
 }
 BOOLEAN HidD_SetOutputReport(HANDLE device, void* report, ULONG length) {
-  return BusTurn().bus().setOutputReport(device, report, length);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().setOutputReport(device, report, length);
 }
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND parent, DWORD flags) {
-  return BusTurn().bus().getClassDevs(classGuid, enumerator, parent, flags);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().getClassDevs(classGuid, enumerator, parent, flags);
 }
 BOOL SetupDiEnumDeviceInterfaces(HDEVINFO list, SP_DEVINFO_DATA* deviceInfo, const GUID* classGuid,
                                  DWORD memberIndex, SP_DEVICE_INTERFACE_DATA* interfaceData) {
-  return BusTurn().bus().enumDeviceInterfaces(list, deviceInfo, classGuid, memberIndex, interfaceData);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().enumDeviceInterfaces(list, deviceInfo, classGuid, memberIndex, interfaceData);
 }
 BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO list, SP_DEVICE_INTERFACE_DATA* interfaceData,
                                       SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD detailSize,
                                       DWORD* requiredSize, SP_DEVINFO_DATA* deviceInfo) {
-  return BusTurn().bus().getInterfaceDetail(list, interfaceData, detail, detailSize, requiredSize, deviceInfo);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().getInterfaceDetail(list, interfaceData, detail, detailSize, requiredSize, deviceInfo);
 }
-BOOL SetupDiDestroyDeviceInfoList(HDEVINFO list) { return BusTurn().bus().destroyList(list); }
+BOOL SetupDiDestroyDeviceInfoList(HDEVINFO list) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().destroyList(list);
+}
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD creation,
                    DWORD flags, HANDLE templateFile) {
-  return BusTurn().bus().createFile(path, access, shareMode, security, creation, flags, templateFile);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().createFile(path, access, shareMode, security, creation, flags, templateFile);
 }
 HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, LPCSTR name) {
-  return BusTurn().bus().createEvent(security, manualReset, initialState, name);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().createEvent(security, manualReset, initialState, name);
 }
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
-  return BusTurn().bus().writeFile(file, buffer, length, written, overlapped);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().writeFile(file, buffer, length, written, overlapped);
 }
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
-  return BusTurn().bus().readFile(file, buffer, length, read, overlapped);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().readFile(file, buffer, length, read, overlapped);
 }
 DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
-  return BusTurn().bus().waitForSingleObject(object, timeoutMs);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().waitForSingleObject(object, timeoutMs);
 }
-BOOL CancelIo(HANDLE file) { return BusTurn().bus().cancelIo(file); }
+BOOL CancelIo(HANDLE file) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().cancelIo(file);
+}
 BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
-  return BusTurn().bus().getOverlappedResult(file, overlapped, transferred, wait);
+  SimulatedCallHold hold;
+  return SimHidBus::instance().getOverlappedResult(file, overlapped, transferred, wait);
 }
 DWORD GetLastError() { return SimHidBus::lastError(); }
-BOOL SetEvent(HANDLE event) { return BusTurn().bus().setEvent(event); }
-DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD timeoutMs) {
-  return BusTurn().bus().waitForMultipleObjects(count, objects, waitAll, timeoutMs);
+BOOL SetEvent(HANDLE event) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().setEvent(event);
 }
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD timeoutMs) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().waitForMultipleObjects(count, objects, waitAll, timeoutMs);
+}
+// Touches nothing of the world, so it holds no lock.
 void Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-BOOL ResetEvent(HANDLE event) { return BusTurn().bus().resetEvent(event); }
-BOOL CloseHandle(HANDLE object) { return BusTurn().bus().closeHandle(object); }
-HANDLE GetProcessHeap() { return BusTurn().bus().processHeap(); }
-void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) { return BusTurn().bus().heapAlloc(heap, flags, bytes); }
-BOOL HeapFree(HANDLE heap, DWORD flags, void* memory) { return BusTurn().bus().heapFree(heap, flags, memory); }
+BOOL ResetEvent(HANDLE event) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().resetEvent(event);
+}
+BOOL CloseHandle(HANDLE object) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().closeHandle(object);
+}
+HANDLE GetProcessHeap() {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().processHeap();
+}
+void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().heapAlloc(heap, flags, bytes);
+}
+BOOL HeapFree(HANDLE heap, DWORD flags, void* memory) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().heapFree(heap, flags, memory);
+}
 
 }  // extern "C"

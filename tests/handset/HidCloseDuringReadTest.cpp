@@ -3,11 +3,13 @@
 // thread's own CancelIo cancels its request (another thread's would not), and the handles
 // are released only after the read has left them.
 #include <chrono>
+#include <mutex>
 #include <string>
 #include <thread>
 
 #include "HidDevice.h"
 #include "SimBusFixture.h"
+#include "SimWorldLock.h"
 
 namespace {
 
@@ -31,13 +33,16 @@ class CloseDuringReadTest : public SimBusTest, public ::testing::WithParamInterf
     bus.addRemote();
     ASSERT_TRUE(hidOpenMatch(device, remotes, 0));
     bus.holdInput(true);
+    guardSimulatedWorldWith(&world);
     bus.blockIdleWaits(true);
   }
   void TearDown() override {
     bus.blockIdleWaits(false);
+    guardSimulatedWorldWith(nullptr);
     SimBusTest::TearDown();
   }
 
+  std::mutex world;  // the two threads' platform calls take turns
   HidDevice device;
 };
 
