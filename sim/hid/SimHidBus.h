@@ -225,7 +225,7 @@ class SimHidBus {
     std::uint64_t completesAtMs = 0;  // writes only
     bool completesInError = false;    // writes only
     bool cancelling = false;          // cancelled, completion not yet delivered
-    std::thread::id issuer;           // CancelIo cancels only the calling thread's requests
+    std::thread::id startedBy;        // CancelIo cancels only the calling thread's requests
   };
 
   struct Resource {

@@ -496,12 +496,12 @@ DWORD SimHidBus::waitForObjects(const HANDLE* objects, DWORD count, DWORD timeou
   return WAIT_OBJECT_0 + static_cast<DWORD>(signalledIndex(objects, count));
 }
 
-// CancelIo cancels the requests the calling thread issued on the handle; closing the handle
+// CancelIo cancels the requests the calling thread started on the handle; closing the handle
 // cancels all of them.
 void SimHidBus::cancelPending(Resource& device, bool anyThread) {
   std::thread::id caller = std::this_thread::get_id();
-  bool readCancelled = anyThread || device.read.issuer == caller;
-  bool writeCancelled = anyThread || device.write.issuer == caller;
+  bool readCancelled = anyThread || device.read.startedBy == caller;
+  bool writeCancelled = anyThread || device.write.startedBy == caller;
   std::uint64_t due = 0;
   if (readCancelled && device.read.active && !device.read.cancelling && completeNextCancelledRead_ &&
       device.device->present && inputDue(device, due)) {

@@ -84,7 +84,7 @@ TEST_F(SimBusTest, ReadAndWriteAfterCloseCallNoPlatformOperation) {
 }
 
 // The simulated bus's CancelIo, as Windows documents it: it cancels the requests the calling
-// thread issued on the handle, and leaves another thread's pending.
+// thread started on the handle, and leaves another thread's pending.
 TEST_F(SimBusTest, CancelIoCancelsOnlyTheCallingThreadsRequests) {
   bus.addRemote();
   bus.holdInput(true);

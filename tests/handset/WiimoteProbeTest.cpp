@@ -60,8 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SimDevicesTest, AStreamingRemoteAnswersBehindItsDataReports) {
   SimWiimote& remote = world.addRemote();
   world.queueInput(64, false);
+  HidDeviceInfo listed[1];
+  ASSERT_EQ(hidListDevices(remotes, listed, 1), 1);
   HidDevice device;
-  ASSERT_TRUE(hidOpenPath(device, "sim-hid-0"));
+  ASSERT_TRUE(hidOpenPath(device, listed[0].path));
   const std::uint8_t streaming[] = {WiiOutReportingMode, WiiFlagEnable, WiiInButtonsAccel};
   remote.receiveOutputReport(streaming, sizeof(streaming), world.nowMs());
   world.advanceMs(100);
