@@ -351,6 +351,11 @@ TEST_F(HandsetOnHidraw, SlowCallersGetValuesFromTheNewestReport) {
     sentAtUs[report[3]].store(nowUs());
     newest.store(report[3]);
   });
+  // The remote outlives this body: its observer goes before the values it writes to.
+  struct ObserverRemoval {
+    UhidRemote& remote;
+    ~ObserverRemoval() { remote.observeInputReports(nullptr); }
+  } removal{remote};
   remote.with([](SimWiimote& model) { model.numberDataReports(true); });
   ASSERT_TRUE(handset.init());
   for (const FramePattern& pattern : framePatterns) {
