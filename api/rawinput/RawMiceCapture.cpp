@@ -1,7 +1,9 @@
 #include "RawMiceCapture.h"
 
 #include "MiceClock.h"
+#include "MouseRegistration.h"
 #include "RawInputBinding.h"
+#include "RawInputDriver.h"
 #include "RawMice.h"
 
 using namespace rawinput;
@@ -21,6 +23,7 @@ constexpr UINT batchBytes = 16 * 1024;
 
 HWND window;
 ATOM atom;
+bool registrationLost;
 union {
   RAWINPUT aligned;
   unsigned char bytes[batchBytes];
@@ -85,6 +88,29 @@ bool registerMice(DWORD flags, HWND target) {
   return bound.RegisterRawInputDevices(&mice, 1, sizeof mice) != 0;
 }
 
+void listed(const RAWINPUTDEVICELIST& entry) {
+  if (entry.dwType == RIM_TYPEMOUSE) rawMouseArrived(entry.hDevice);
+}
+
+}  // namespace
+
+void addPresentMice() { listRawInputDevices(listed); }
+
+namespace {
+
+// Device changes went to nobody while the registration was not ours.
+void catchUpOnDevices() {
+  RawMiceHold hold;
+  rawMiceRemoveGone();
+  addPresentMice();
+}
+
+void reportCapture(bool held) {
+  registrationLost = !held;
+  RawMiceHold hold;
+  rawCaptureChanged(held, monotonicNanos());
+}
+
 void destroyWindow() {
   if (window != nullptr) {
     bound.DestroyWindow(window);
@@ -111,19 +137,41 @@ bool openCaptureWindow() {
   if (atom != 0) {
     window = bound.CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   }
+  registrationLost = false;
   if (window != nullptr && registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) return true;
   destroyWindow();
   return false;
 }
 
 void closeCaptureWindow() {
-  registerMice(RIDEV_REMOVE, nullptr);
+  // Another party's registration is its own to remove.
+  if (readMouseRegistration(window) == MouseRegistration::Ours) registerMice(RIDEV_REMOVE, nullptr);
   destroyWindow();
 }
 
 bool runCaptureRound(RawHeaderLayout layout) {
   readBufferedInput(layout);
   pumpMessages();
+  RawMiceHold hold;
+  return rawMicePending();
+}
+
+bool watchRegistration() {
+  switch (readMouseRegistration(window)) {
+    case MouseRegistration::Ours:
+      if (registrationLost) reportCapture(true);
+      break;
+    case MouseRegistration::Others:
+      if (!registrationLost) reportCapture(false);
+      break;
+    case MouseRegistration::None:
+      if (!registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) break;
+      catchUpOnDevices();
+      if (registrationLost) reportCapture(true);
+      break;
+    case MouseRegistration::Unknown:
+      break;
+  }
   RawMiceHold hold;
   return rawMicePending();
 }
