@@ -144,8 +144,8 @@ bool openCaptureWindow() {
 }
 
 void closeCaptureWindow() {
-  // Another party's registration is its own to remove.
-  if (readMouseRegistration(window) == MouseRegistration::Ours) registerMice(RIDEV_REMOVE, nullptr);
+  // Another party's registration is its own to remove; one that cannot be read is taken for ours.
+  if (readMouseRegistration(window) != MouseRegistration::Others) registerMice(RIDEV_REMOVE, nullptr);
   destroyWindow();
 }
 
