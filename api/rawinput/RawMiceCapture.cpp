@@ -92,12 +92,6 @@ void listed(const RAWINPUTDEVICELIST& entry) {
   if (entry.dwType == RIM_TYPEMOUSE) rawMouseArrived(entry.hDevice);
 }
 
-}  // namespace
-
-void addPresentMice() { listRawInputDevices(listed); }
-
-namespace {
-
 // Device changes went to nobody while the registration was not ours.
 void catchUpOnDevices() {
   RawMiceHold hold;
@@ -124,6 +118,8 @@ void destroyWindow() {
 }
 
 }  // namespace
+
+void addPresentMice() { listRawInputDevices(listed); }
 
 bool openCaptureWindow() {
   HINSTANCE instance = bound.GetModuleHandleA(nullptr);
