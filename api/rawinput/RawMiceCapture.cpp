@@ -5,6 +5,7 @@
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
 #include "RawMice.h"
+#include "RawMiceShare.h"
 
 using namespace rawinput;
 
@@ -31,6 +32,7 @@ union {
 
 void deliverBlock(const RawMouseBlock& block, void* time) {
   rawMouseInput(block.device, block.mouse, *static_cast<int64_t*>(time));
+  shareRawMouse(block.device, block.mouse);
 }
 
 void readBufferedInput(RawHeaderLayout layout) {
@@ -56,6 +58,7 @@ void readOneInput(HRAWINPUT input) {
   int64_t now = monotonicNanos();
   RawMiceHold hold;
   rawMouseInput(data.packet.header.hDevice, data.packet.data.mouse, now);
+  shareRawMouse(data.packet.header.hDevice, data.packet.data.mouse);
 }
 
 LRESULT CALLBACK sessionWindowProc(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -134,12 +137,17 @@ bool openCaptureWindow() {
     window = bound.CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   }
   registrationLost = false;
-  if (window != nullptr && registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) return true;
+  if (window != nullptr && registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) {
+    openMiceShare();
+    return true;
+  }
   destroyWindow();
   return false;
 }
 
 void closeCaptureWindow() {
+  // herdbridge, if it shared the capture, registers for itself at its next poll.
+  closeMiceShare();
   // Another party's registration is its own to remove; one that cannot be read is taken for ours.
   if (readMouseRegistration(window) != MouseRegistration::Others) registerMice(RIDEV_REMOVE, nullptr);
   destroyWindow();

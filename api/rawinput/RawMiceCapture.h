@@ -24,9 +24,10 @@ struct RawMiceHold {
 // is alone.
 void addPresentMice();
 
-// Creates the window and registers it; false (with nothing left) when either fails.
+// Creates the window and registers it, and lets herdbridge share the capture (MiceShare.h);
+// false (with nothing left) when either fails.
 bool openCaptureWindow();
-// Removes the registration, destroys the window and unregisters its class.
+// Ends the sharing, removes the registration, destroys the window and unregisters its class.
 void closeCaptureWindow();
 
 // Reads what has come: the buffered raw input in the given header layout, then the messages.

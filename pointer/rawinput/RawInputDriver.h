@@ -41,6 +41,15 @@ bool setUpCapture();
 void releaseCapture();
 // Removes the mouse raw-input registration; the result is not examined.
 void removeRegistration();
+// Registers the capture window for mouse raw input; false when Windows refuses.
+bool registerCaptureWindow();
+
+// Sharing herdinput's capture (MiceShare.h). Joins its session when one runs in the process;
+// leaving says whether the driver had joined; once the session has stopped, the next poll
+// registers the capture window instead.
+bool joinMiceSession();
+bool leaveMiceSession();
+void registerOnceSessionEnded();
 void pumpMessages(HWND window);
 LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

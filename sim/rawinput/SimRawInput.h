@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,6 +77,10 @@ RAWMOUSE absolutePosition(LONG x, LONG y, USHORT flags = 0);
 // blocks have the 64-bit layout a 32-bit process gets on 64-bit Windows (a 24-byte header
 // with an 8-byte device handle and wParam, 8-byte alignment); otherwise the process's own.
 void setWow64Buffer(bool on);
+
+// Another DLL loaded into the process with the given exports (herdinput beside herdbridge):
+// GetModuleHandleA finds it by name, GetProcAddress its functions.
+void loadModule(const std::string& fileName, const std::map<std::string, FARPROC>& exports);
 
 // Missing pieces and failures. A failing call returns the function's failure value.
 void setLibraryMissing(const std::string& fileName);

@@ -208,6 +208,12 @@ RAWMOUSE buttons(USHORT buttonFlags, USHORT buttonData) {
   return mouse;
 }
 
+void loadModule(const std::string& fileName, const std::map<std::string, FARPROC>& exports) {
+  SimLibrary module{lowerCase(fileName), newHandle<HMODULE>(), exports};
+  module.references = 1;
+  world().libraries.push_back(module);
+}
+
 void setLibraryMissing(const std::string& fileName) {
   for (SimLibrary& library : world().libraries) {
     if (library.fileName == lowerCase(fileName)) library.missing = true;

@@ -9,9 +9,12 @@
 // wheel, and the horizontal wheel (buttons 6 and 7) as far as Wine maps it. It prints what
 // Wine shows of the mice (names, paths), of the header layout and of device notifications,
 // and checks that a waiting collection ends at once on wake and that stop leaves no window.
-// Then other parties take the process's one mouse registration and give it up: the harness's
-// own window as a game's raw mouse motion registers it (GLFW's way), and herdbridge's Init
-// and Quit; the session reports each loss and takes the registration back after each removal.
+// Then a game's raw mouse motion (the harness's own window, registered GLFW's way) takes the
+// process's one mouse registration and gives it up: the session reports the loss and takes
+// the registration back after the removal. Last herdbridge beside the session: its Init joins
+// the session's capture (the registration stays the session's), both get a second round of
+// input, its Quit leaves the session its input, and once the session stops herdbridge
+// registers its own window at its next poll.
 #include <windows.h>
 
 #include <cstdio>
@@ -24,6 +27,7 @@
 #include "ForegroundWindow.h"
 #include "Handshake.h"
 #include "JniLibrary.h"
+#include "PointerEvents.h"
 #include "PointerExports.h"
 
 namespace {
@@ -158,11 +162,59 @@ void removeForGame() {
   check(RegisterRawInputDevices(&mice, 1, sizeof mice) == TRUE, "the game removes raw mouse motion");
 }
 
-PointerExports* herdpoint;
+HWND bridgeWindow() { return FindWindowExA(HWND_MESSAGE, nullptr, "HerdpointRawInputCatcher", nullptr); }
 
-void herdpointInit() { check(herdpoint->init(jni.env(), nullptr) >= 1, "Herdpoint.Init finds the mouse"); }
+// Collects the session's records and polls herdbridge until the script's round has come and
+// settled.
+void collectBoth(const PointerExports& bridge, ForegroundWindow& window, Totals& totals,
+                 std::vector<PolledEvent>& events) {
+  DWORD begin = GetTickCount();
+  while (GetTickCount() - begin < settleMilliseconds) {
+    collectFor(50, window, totals);
+    pollAvailable(bridge, jni, events);
+  }
+}
 
-void herdpointQuit() { herdpoint->quit(jni.env(), nullptr); }
+void checkSharedWithHerdbridge(const PointerExports& bridge, const Handshake& handshake, ForegroundWindow& window) {
+  check(bridge.init(jni.env(), nullptr) >= 1, "Herdpoint.Init finds the mouse beside the session");
+  check(mouseTarget() == sessionWindow(), "herdbridge joins the session: the registration stays the session's");
+  handshake.askPrepare(2);
+  handshake.signalReady(2);
+  Totals shared;
+  std::vector<PolledEvent> events;
+  check(waitFor(handshake, 2, window), "the script sent its second round");
+  collectBoth(bridge, window, shared, events);
+  handshake.signalReceived(2);
+  long bridgeMotion = 0;
+  int bridgePresses = 0, bridgeReleases = 0;
+  for (const PolledEvent& event : events) {
+    if (event.type == EventRelMotion && event.item == 0) bridgeMotion += event.value;
+    if (event.type == EventButton && event.item == 0) (event.value ? bridgePresses : bridgeReleases) += 1;
+  }
+  std::printf("shared round: the session %d packets, motion %ld; herdbridge %zu events, motion %ld\n", shared.packets,
+              shared.dx, events.size(), bridgeMotion);
+  check(shared.dx == 4 && shared.presses[0] == 1 && shared.releases[0] == 1, "the session gets the round");
+  check(bridgeMotion == 4 && bridgePresses == 1 && bridgeReleases == 1, "herdbridge gets the same round");
+  check(shared.captureLost == 0, "the session lost nothing");
+
+  bridge.quit(jni.env(), nullptr);
+  check(mouseTarget() == sessionWindow(), "Herdpoint.Quit leaves the session its registration");
+  Totals after;
+  collectFor(600, window, after);
+  check(after.captureLost == 0 && after.captureHeld == 0, "and its input: no capture change");
+
+  check(bridge.init(jni.env(), nullptr) >= 1, "Herdpoint.Init joins again");
+}
+
+// The session has stopped: herdbridge's next poll registers its own window.
+void checkHerdbridgeOnItsOwn(const PointerExports& bridge) {
+  std::vector<PolledEvent> events;
+  pollAvailable(bridge, jni, events);
+  check(bridgeWindow() != nullptr && mouseTarget() == bridgeWindow(),
+        "after the session's stop herdbridge registers its own window at its next poll");
+  bridge.quit(jni.env(), nullptr);
+  check(mouseTarget() == nullptr, "and its Quit removes it");
+}
 
 DWORD WINAPI waitingCollect(void* result) {
   *static_cast<jint*>(result) = session.collect(jni.env(), nullptr, buffer, -1);
@@ -238,15 +290,13 @@ int main(int argc, char** argv) {
   check(waited == 0, "a woken collection returns 0 records");
 
   checkTakenAndGivenBack("a game's raw mouse motion", registerForGame, removeForGame, window);
-  JniLibrary bridge(argv[2]);
-  PointerExports exports(bridge);
-  check(bridge.loaded() && exports.complete(), "herdbridge loads beside herdinput");
-  if (exports.complete()) {
-    herdpoint = &exports;
-    checkTakenAndGivenBack("herdbridge", herdpointInit, herdpointQuit, window);
-  }
+  JniLibrary bridgeLibrary(argv[2]);
+  PointerExports bridge(bridgeLibrary);
+  check(bridgeLibrary.loaded() && bridge.complete(), "herdbridge loads beside herdinput");
+  if (bridge.complete()) checkSharedWithHerdbridge(bridge, handshake, window);
 
   session.stop(jni.env(), nullptr);
+  if (bridge.complete()) checkHerdbridgeOnItsOwn(bridge);
   check(session.collect(jni.env(), nullptr, buffer, 0) == -1, "no collection after stop");
   check(FindWindowExA(HWND_MESSAGE, nullptr, "HerdinputRawInputCatcher", nullptr) == nullptr,
         "stop leaves no capture window");

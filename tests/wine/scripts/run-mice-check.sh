@@ -32,6 +32,14 @@ if wait_marker ready1 "$harness_pid"; then
   for button in 1 3 2 4 5 6 7 8 9; do step click $button; done
   touch "$work/done1"
   wait_marker received1 "$harness_pid" || echo "harness did not finish the round"
+  # The second round, with herdbridge sharing the session's capture.
+  if wait_marker ready2 "$harness_pid"; then
+    step mousemove_relative -- 4 0; step click 1
+    touch "$work/done2"
+    wait_marker received2 "$harness_pid" || echo "harness did not finish its second round"
+  else
+    echo "harness not ready for its second round"
+  fi
 else
   echo "harness not ready for its round"
 fi
