@@ -39,7 +39,7 @@ const char* deviceName(uint32_t index) {
 // The oldest event through look, which takes it or leaves it queued; when none is queued, the
 // window's messages are pumped and look tries once more.
 bool findQueued(bool (*look)(PointerEvent&), PointerEvent& event) {
-  registerOnceSessionEnded();
+  followMiceSession();
   if (look(event)) return true;
   // The lock is not held while pumping: dispatching queues events under it.
   pumpMessages(state().captureWindow);

@@ -45,11 +45,12 @@ void removeRegistration();
 bool registerCaptureWindow();
 
 // Sharing herdinput's capture (MiceShare.h). Joins its session when one runs in the process;
-// leaving says whether the driver had joined; once the session has stopped, the next poll
-// registers the capture window instead.
+// leaving says whether the driver had joined. Each poll follows the session: once it has
+// stopped the capture window is registered again, and one started after Init (which took the
+// registration) is joined, looked for every 64 polls.
 bool joinMiceSession();
 bool leaveMiceSession();
-void registerOnceSessionEnded();
+void followMiceSession();
 void pumpMessages(HWND window);
 LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

@@ -1,6 +1,6 @@
 // herdbridge's side of the capture it shares with herdinput (MiceShare.h): joining a running
-// session at Init instead of registering, leaving it at Quit, and registering for itself once
-// the session has stopped.
+// session at Init instead of registering, or later, when a session started after Init took the
+// registration; leaving it at Quit; registering for itself once the session has stopped.
 #include "MiceShare.h"
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
@@ -49,10 +49,20 @@ bool leaveMiceSession() {
   return true;
 }
 
-void registerOnceSessionEnded() {
-  if (joined == nullptr || !sessionEnded()) return;
-  joined = nullptr;
-  registerCaptureWindow();
+void followMiceSession() {
+  // Polls between two looks for a session started after Init; the look is cheap, not free.
+  constexpr uint32_t pollsPerLook = 64;
+  static uint32_t pollsSinceLook = 0;
+  if (joined != nullptr) {
+    if (!sessionEnded()) return;
+    joined = nullptr;
+    registerCaptureWindow();
+    return;
+  }
+  // A session started since took the registration from the capture window: join it.
+  if (++pollsSinceLook < pollsPerLook) return;
+  pollsSinceLook = 0;
+  joinMiceSession();
 }
 
 }  // namespace rawinput

@@ -62,6 +62,11 @@ class SharedCaptureTest : public RawMiceTest {
     return nullptr;
   }
 
+  std::vector<Record> watch() {
+    watchRegistration();
+    return collect();
+  }
+
   HANDLE mouse = nullptr;
   bool sessionRunning = false;
   bool bridgeRunning = false;
@@ -114,13 +119,20 @@ TEST_F(SharedCaptureTest, WhenTheSessionStopsHerdpointRegistersForItselfAtItsNex
   EXPECT_EQ(rawsim::rawInputRegistrationCount(), 0);
 }
 
-TEST_F(SharedCaptureTest, WithoutARunningSessionHerdpointRegistersAsBefore) {
+// Herdpoint first: it registers as before; a session started later takes the registration,
+// and Herdpoint's polls find the session and join it.
+TEST_F(SharedCaptureTest, HerdpointStartedFirstJoinsTheSessionThatTookItsRegistration) {
   initBridge();
   EXPECT_EQ(rawsim::registeredTarget(), bridgeWindow());
-  // A session started now takes the registration, and shares with no one.
-  open();
-  sessionRunning = true;
+  openSession();
   EXPECT_NE(rawsim::registeredTarget(), bridgeWindow());
+  for (int poll = 0; poll < 64; ++poll) EXPECT_TRUE(bridgeEvents().empty());
+  rawsim::postMouse(mouse, rawsim::relativeMotion(5, 0));
+  ASSERT_EQ(round().size(), 1u);
+  EXPECT_EQ(bridgeEvents(), (std::vector<std::string>{motionX5}));
+  driver.quit();
+  bridgeRunning = false;
+  EXPECT_TRUE(watch().empty()) << "Herdpoint's Quit took nothing from the session";
 }
 
 }  // namespace
