@@ -3,10 +3,10 @@
 // Each round that leaves records waiting signals an event that collectMice waits on beside
 // its wake-up.
 //
-// Windows keeps one mouse raw-input registration per process: herdbridge in the same process,
-// or a game's own raw mouse input, takes it from this session, and the last to register wins.
-// While no input comes the thread looks at the registration every watchMillis
-// (watchRegistration): a loss is reported, a removal undone.
+// Windows keeps one mouse raw-input registration per process, and the last to register wins:
+// herdbridge shares this session's capture instead (MiceShare.h), but a game's own raw mouse
+// input takes it. While no input comes the thread looks at the registration every
+// watchMillis (watchRegistration): a loss is reported, a removal undone.
 #include <windows.h>
 
 #include <initializer_list>
