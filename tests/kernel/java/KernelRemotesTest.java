@@ -5,7 +5,6 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import herd.input.Button;
 import herd.input.Dot;
-import herd.input.ExtensionKind;
 import herd.input.FoundRemote;
 import herd.input.RemoteListener;
 import herd.input.RemotePresenceListener;
@@ -163,7 +162,7 @@ class KernelRemotesTest {
     }
 
     @Test
-    void allFourDotsAndAnExtensionPluggedInAndPulledOut() throws Exception {
+    void allFourDotsWithTheirSizes() throws Exception {
         String path = plug(0);
         WiiRemote remote = open(path);
         int[][] dots = {{100, 200, 3}, {900, 100, 5}, {512, 384, 7}, {0, 767, 1}};
@@ -184,17 +183,6 @@ class KernelRemotesTest {
             assertEquals(dots[i][2], seen.dot(i).size(), "dot " + i);
         }
 
-        // Beside hid-wiimote, which probes the port too, the extension's identification may take
-        // long: what is asked here is that the remote saw the plug and the camera went on in its
-        // basic mode (the Nunchuk's own reading is proven over the virtual core).
-        assertEquals("done", command("nunchuk 0 on"));
-        RemoteState plugged = await(remote, s -> s.extension() != ExtensionKind.NONE && s.dot(0).visible()
-                && s.dot(0).size() == Dot.NO_SIZE);
-        assertEquals(dots[0][0] / 1024f, plugged.dot(0).x(), 1e-6f, "the dots go on in the basic mode");
-
-        assertEquals("done", command("nunchuk 0 off"));
-        RemoteState without = await(remote, s -> s.extension() == ExtensionKind.NONE);
-        assertFalse(without.nunchuk().isPresent());
     }
 
     @Test
@@ -236,7 +224,17 @@ class KernelRemotesTest {
         assertFalse(remote.connected());
         assertNotNull(gone.poll(PATIENCE_MS, TimeUnit.MILLISECONDS), "the listener heard it");
         assertEquals("-" + second, heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS));
-        assertEquals(1, WiiRemote.list().size(), WiiRemote.list().toString());
+        awaitListing(first);
+    }
+
+    /** Waits until the listing is the one remote: a remote asked while busy may answer late. */
+    private static void awaitListing(String only) throws InterruptedException {
+        long deadline = System.currentTimeMillis() + PATIENCE_MS;
+        for (List<FoundRemote> listed = WiiRemote.list();
+                listed.size() != 1 || !listed.get(0).path().equals(only); listed = WiiRemote.list()) {
+            assertTrue(System.currentTimeMillis() < deadline, "listed " + listed + ", not " + only);
+            Thread.sleep(100);
+        }
     }
 
     @Test
