@@ -13,16 +13,19 @@ import java.util.Map;
 import javax.imageio.ImageIO;
 
 /**
- * The demo's picture: the infrared dot trail as the camera sees it, the acceleration over time
- * and each mouse's path, side by side.
+ * The demo's picture: the four infrared dots' trails as the camera sees them, the acceleration
+ * over time, each mouse's path and the Nunchuk stick's trail, side by side.
  */
 final class DemoPicture {
     static final int PANEL = 400;
     static final int MARGIN = 30;
-    static final int WIDTH = 3 * PANEL + 4 * MARGIN;
+    static final int PANELS = 4;
+    static final int WIDTH = PANELS * PANEL + (PANELS + 1) * MARGIN;
     static final int HEIGHT = PANEL + 2 * MARGIN;
 
     private static final Color[] AXIS_COLOURS = {new Color(0xD62728), new Color(0x2CA02C), new Color(0x1F77B4)};
+    private static final Color[] DOT_COLOURS = {
+        new Color(0xD62728), new Color(0x1F77B4), new Color(0x2CA02C), new Color(0xFF7F0E)};
     private static final Color[] MOUSE_COLOURS = {
         new Color(0x1F77B4), new Color(0xFF7F0E), new Color(0x9467BD), new Color(0x8C564B), new Color(0xE377C2)};
 
@@ -38,6 +41,7 @@ final class DemoPicture {
         drawDots(g, recording.remote, MARGIN, MARGIN);
         drawAcceleration(g, recording.remote, durationSeconds, 2 * MARGIN + PANEL, MARGIN);
         drawMice(g, recording, 3 * MARGIN + 2 * PANEL, MARGIN);
+        drawStick(g, recording.remote, 4 * MARGIN + 3 * PANEL, MARGIN);
         g.setClip(null);
         g.dispose();
         return image;
@@ -75,22 +79,23 @@ final class DemoPicture {
     }
 
     private static void drawDots(Graphics2D g, List<DemoRecording.RemoteSample> samples, int left, int top) {
-        frame(g, left, top, "IR dots (camera view)");
+        frame(g, left, top, "IR dots 1-4 (camera view)");
         // The camera's 1024 x 768 field; positions come as x / 1024 and y / 768.
         int fieldHeight = PANEL * 768 / 1024;
         int fieldTop = top + (PANEL - fieldHeight) / 2;
         g.setColor(Color.WHITE);
         g.fillRect(left, fieldTop, PANEL, fieldHeight);
         for (DemoRecording.RemoteSample sample : samples) {
-            dot(g, sample.ir1x, sample.ir1y, sample.ir1s, new Color(0xD62728), left, fieldTop, fieldHeight);
-            dot(g, sample.ir2x, sample.ir2y, sample.ir2s, new Color(0x1F77B4), left, fieldTop, fieldHeight);
+            for (int i = 0; i < DemoRecording.RemoteSample.DOTS; i++) {
+                if (sample.dotSeen(i)) {
+                    dot(g, sample.dotX[i], sample.dotY[i], sample.dotSize[i], DOT_COLOURS[i], left, fieldTop,
+                            fieldHeight);
+                }
+            }
         }
     }
 
     private static void dot(Graphics2D g, float x, float y, int size, Color colour, int left, int top, int height) {
-        if (x == 0.0f && y == 0.0f) {
-            return;
-        }
         int radius = 1 + Math.max(0, Math.min(size, 15)) / 4;
         int px = left + Math.round(x * PANEL);
         int py = top + Math.round(y * height);
@@ -169,6 +174,24 @@ final class DemoPicture {
             label(g, "mouse " + entry.getKey() + (mouse.unplugged ? " (unplugged)" : ""), legendLeft + 14,
                     top + PANEL + 18);
             legendLeft += PANEL / 3;
+        }
+    }
+
+    private static void drawStick(Graphics2D g, List<DemoRecording.RemoteSample> samples, int left, int top) {
+        frame(g, left, top, "Nunchuk stick (Z held: thick)");
+        int middle = PANEL / 2;
+        g.setColor(Color.LIGHT_GRAY);
+        g.drawLine(left, top + middle, left + PANEL, top + middle);
+        g.drawLine(left + middle, top, left + middle, top + PANEL);
+        g.setColor(new Color(0x9467BD));
+        for (DemoRecording.RemoteSample sample : samples) {
+            if (!sample.nunchuk || Float.isNaN(sample.stickX) || Float.isNaN(sample.stickY)) {
+                continue;
+            }
+            int radius = sample.zButton ? 4 : 2;
+            int px = left + middle + Math.round(sample.stickX * (middle - 10));
+            int py = top + middle - Math.round(sample.stickY * (middle - 10));
+            g.fillOval(px - radius, py - radius, 2 * radius, 2 * radius);
         }
     }
 }

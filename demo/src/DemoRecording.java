@@ -1,6 +1,8 @@
 import herd.input.Button;
+import herd.input.Dot;
 import herd.input.MouseEvent;
 import herd.input.MouseEventType;
+import herd.input.Nunchuk;
 import herd.input.RemoteState;
 
 import java.util.ArrayList;
@@ -12,29 +14,46 @@ import java.util.Map;
 final class DemoRecording {
     /** One frame of the remote. */
     static final class RemoteSample {
+        static final int DOTS = 4;
+
         final double seconds;
         final float x, y, z;
-        final float ir1x, ir1y, ir2x, ir2y;
-        final int ir1s, ir2s;
+        /** The four dots' positions (0..1 of the camera's view) and sizes; NaN where unseen. */
+        final float[] dotX = new float[DOTS], dotY = new float[DOTS];
+        final int[] dotSize = new int[DOTS];
         final boolean[] buttons;
+        /** The Nunchuk's stick and buttons; NaN and false without one. */
+        final float stickX, stickY;
+        final boolean cButton, zButton;
+        final boolean nunchuk;
 
         RemoteSample(double seconds, RemoteState state) {
             this.seconds = seconds;
             this.x = state.accelerationX();
             this.y = state.accelerationY();
             this.z = state.accelerationZ();
-            this.ir1x = state.firstDot().x();
-            this.ir1y = state.firstDot().y();
-            this.ir1s = state.firstDot().size();
-            this.ir2x = state.secondDot().x();
-            this.ir2y = state.secondDot().y();
-            this.ir2s = state.secondDot().size();
+            for (int i = 0; i < DOTS; i++) {
+                Dot dot = state.dot(i);
+                dotX[i] = dot.visible() ? dot.x() : Float.NaN;
+                dotY[i] = dot.visible() ? dot.y() : Float.NaN;
+                dotSize[i] = dot.size();
+            }
             // In the order of Button: A, B, 1, 2, plus, minus, home, up, down, left, right.
             Button[] all = Button.values();
             this.buttons = new boolean[all.length];
             for (Button button : all) {
                 buttons[button.ordinal()] = state.pressed(button);
             }
+            Nunchuk attached = state.nunchuk().orElse(null);
+            nunchuk = attached != null;
+            stickX = nunchuk ? attached.stick().x() : Float.NaN;
+            stickY = nunchuk ? attached.stick().y() : Float.NaN;
+            cButton = nunchuk && attached.c();
+            zButton = nunchuk && attached.z();
+        }
+
+        boolean dotSeen(int index) {
+            return !Float.isNaN(dotX[index]);
         }
     }
 

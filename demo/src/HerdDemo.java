@@ -11,6 +11,7 @@ import java.io.File;
 import java.io.IOException;
 import java.io.PrintStream;
 import java.util.Collections;
+import java.util.List;
 import java.util.Map;
 import java.util.Optional;
 import java.util.concurrent.TimeUnit;
@@ -126,7 +127,7 @@ public final class HerdDemo {
         DemoRecording recording = new DemoRecording();
         out.println(virtual ? "Running on the virtual devices (no real ones needed)." : "Running on the real devices.");
         out.println("Wii Remote: " + (remote.isPresent() ? "open (B held = rumble)" : "none"));
-        // The listener runs on the remote's reader thread; rumble may be switched from any.
+        // The listener runs on the remote's listener thread; rumble may be switched from any.
         remote.ifPresent(open -> open.addButtonListener((button, pressed, state) -> {
             if (button == Button.B) {
                 open.rumble(pressed);
@@ -148,12 +149,15 @@ public final class HerdDemo {
             }
             if (remote.isPresent()) {
                 // state() never waits; a --fast run, faster than the remote, lets it catch up.
-                seen = fast ? remote.get().awaitChange(seen, FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS)
-                        : remote.get().state();
+                seen = fast ? reportAfterStep(remote.get(), seen) : remote.get().state();
                 recording.remote.add(new DemoRecording.RemoteSample(t, seen));
             }
             if (mice.isPresent()) {
-                for (Optional<MouseEvent> event = mice.get().poll(); event.isPresent(); event = mice.get().poll()) {
+                // A --fast run lets the mice's reader catch up too: a reader left behind by more
+                // than the kernel's buffer loses input, as on a real machine.
+                Optional<MouseEvent> first = fast ? mice.get().poll(FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS)
+                        : mice.get().poll();
+                for (Optional<MouseEvent> event = first; event.isPresent(); event = mice.get().poll()) {
                     recording.addEvent(t, event.get());
                 }
             }
@@ -172,6 +176,25 @@ public final class HerdDemo {
         return recording;
     }
 
+    /**
+     * A state from a report that surely came after this frame's script step: the second report
+     * from now (the one on its way may predate the step), or the next change where the remote's
+     * reports are not counted (the fixed handset classes).
+     */
+    private static RemoteState reportAfterStep(WiiRemote remote, RemoteState seen) throws InterruptedException {
+        RemoteState state = remote.state();
+        if (state.sequence() == 0) {
+            return remote.awaitChange(seen, FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS);
+        }
+        long wanted = state.sequence() + 2;
+        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(FAST_FRAME_WAIT_MS);
+        for (long left = FAST_FRAME_WAIT_MS; state.sequence() < wanted && left > 0;
+                left = TimeUnit.NANOSECONDS.toMillis(deadline - System.nanoTime())) {
+            state = remote.awaitChange(state, left, TimeUnit.MILLISECONDS);
+        }
+        return state;
+    }
+
     private static void waitForFrame(long startNanos, int frame) throws InterruptedException {
         long due = startNanos + (long) (frame * FRAME_SECONDS * 1e9);
         long wait = due - System.nanoTime();
@@ -188,28 +211,7 @@ public final class HerdDemo {
         }
         out.println("Summary:");
         if (!recording.remote.isEmpty()) {
-            boolean[] seen = new boolean[Button.values().length];
-            float low = Float.MAX_VALUE;
-            float high = -Float.MAX_VALUE;
-            int dotFrames = 0;
-            for (DemoRecording.RemoteSample sample : recording.remote) {
-                for (int i = 0; i < seen.length; i++) {
-                    seen[i] |= sample.buttons[i];
-                }
-                if (!Float.isNaN(sample.x)) {
-                    low = Math.min(low, sample.x);
-                    high = Math.max(high, sample.x);
-                }
-                if (sample.ir1x != 0.0f || sample.ir1y != 0.0f) {
-                    dotFrames++;
-                }
-            }
-            int buttonsSeen = 0;
-            for (boolean button : seen) {
-                buttonsSeen += button ? 1 : 0;
-            }
-            out.printf("  remote: %d samples, %d of %d buttons seen pressed, x from %+.2f to %+.2f g, dot 1 in %d samples%n",
-                    recording.remote.size(), buttonsSeen, seen.length, low, high, dotFrames);
+            summariseRemote(out, recording.remote);
         }
         for (Map.Entry<Integer, DemoRecording.Mouse> entry : recording.mice.entrySet()) {
             DemoRecording.Mouse mouse = entry.getValue();
@@ -220,5 +222,41 @@ public final class HerdDemo {
                     n[MouseEventType.WHEEL.ordinal()],
                     mouse.unplugged ? ", unplugged" : "");
         }
+    }
+
+    private static void summariseRemote(PrintStream out, List<DemoRecording.RemoteSample> samples) {
+        boolean[] seen = new boolean[Button.values().length];
+        float low = Float.MAX_VALUE;
+        float high = -Float.MAX_VALUE;
+        int[] dotFrames = new int[DemoRecording.RemoteSample.DOTS];
+        int nunchukFrames = 0;
+        int stickMoved = 0;
+        int zHeld = 0;
+        for (DemoRecording.RemoteSample sample : samples) {
+            for (int i = 0; i < seen.length; i++) {
+                seen[i] |= sample.buttons[i];
+            }
+            if (!Float.isNaN(sample.x)) {
+                low = Math.min(low, sample.x);
+                high = Math.max(high, sample.x);
+            }
+            for (int i = 0; i < dotFrames.length; i++) {
+                dotFrames[i] += sample.dotSeen(i) ? 1 : 0;
+            }
+            if (sample.nunchuk) {
+                nunchukFrames++;
+                stickMoved += Math.abs(sample.stickX) > 0.5f || Math.abs(sample.stickY) > 0.5f ? 1 : 0;
+                zHeld += sample.zButton ? 1 : 0;
+            }
+        }
+        int buttonsSeen = 0;
+        for (boolean button : seen) {
+            buttonsSeen += button ? 1 : 0;
+        }
+        out.printf("  remote: %d samples, %d of %d buttons seen pressed, x from %+.2f to %+.2f g,"
+                + " dots 1-4 in %d, %d, %d, %d samples%n", samples.size(), buttonsSeen, seen.length, low,
+                high, dotFrames[0], dotFrames[1], dotFrames[2], dotFrames[3]);
+        out.printf("  nunchuk: in %d samples, stick pushed in %d, Z held in %d%n", nunchukFrames, stickMoved,
+                zHeld);
     }
 }

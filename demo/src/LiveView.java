@@ -48,16 +48,25 @@ final class LiveView {
         for (int i = 0; i < BUTTON_LABELS.length; i++) {
             pressed.append(sample.buttons[i] ? BUTTON_LABELS[i] : ".");
         }
-        return String.format("remote [%s] acc x=%+5.2f y=%+5.2f z=%+5.2f g  ir1 %s  ir2 %s", pressed,
-                sample.x, sample.y, sample.z, dot(sample.ir1x, sample.ir1y, sample.ir1s),
-                dot(sample.ir2x, sample.ir2y, sample.ir2s));
+        StringBuilder line = new StringBuilder(String.format("remote [%s] acc x=%+5.2f y=%+5.2f z=%+5.2f g ", pressed,
+                sample.x, sample.y, sample.z));
+        for (int i = 0; i < DemoRecording.RemoteSample.DOTS; i++) {
+            line.append(" ir").append(i + 1).append(' ').append(dot(sample, i));
+        }
+        if (sample.nunchuk) {
+            line.append(String.format("%n       nunchuk stick (%+5.2f, %+5.2f) %s%s", sample.stickX, sample.stickY,
+                    sample.cButton ? "C" : ".", sample.zButton ? "Z" : "."));
+        }
+        return line.toString();
     }
 
-    private static String dot(float x, float y, int size) {
-        if (x == 0.0f && y == 0.0f) {
-            return "(   -   ,   -   )    ";
+    private static String dot(DemoRecording.RemoteSample sample, int index) {
+        if (!sample.dotSeen(index)) {
+            return "(  -  ,  -  )   ";
         }
-        return String.format("(%5.3f, %5.3f) s%-2d", x, y, size);
+        int size = sample.dotSize[index];
+        return String.format("(%5.3f,%5.3f) %s", sample.dotX[index], sample.dotY[index],
+                size >= 0 ? String.format("s%-2d", size) : "   ");
     }
 
     private static String quoted(String name) {

@@ -1,15 +1,18 @@
 import gesture.VirtualDevices;
 
 /**
- * The short script that moves the virtual devices when no real ones are there: a remote swung
- * left and right, tilted forward and back, its buttons pressed in turn, two infrared dots
- * wandering over the camera's view; two mice moving, clicking and scrolling, the second one
+ * The short script that moves the virtual devices when no real ones are there: a remote with a
+ * Nunchuk, swung left and right, tilted forward and back, its buttons pressed in turn, four
+ * infrared dots wandering over the camera's view; two mice moving, clicking and scrolling, the second one
  * unplugged at 7 s. Every change happens at a fixed frame, so a run is the same at any speed.
  */
 final class VirtualScript {
     // The virtual remote's calibration: 0 g reads 0x80, +1 g reads 0x9A.
     private static final int ZERO_G = 0x80;
     private static final int ONE_G = 0x9A;
+    // The virtual Nunchuk's accelerometer: 0 g reads 512, +1 g reads 720.
+    private static final int NUNCHUK_ZERO_G = 512;
+    private static final int NUNCHUK_ONE_G = 720;
 
     private static final int[] BUTTON_ORDER = {
         VirtualDevices.BUTTON_A, VirtualDevices.BUTTON_B, VirtualDevices.BUTTON_ONE, VirtualDevices.BUTTON_TWO,
@@ -28,7 +31,7 @@ final class VirtualScript {
     /** Plugs in the devices; call before the libraries look for them. */
     void setUp() {
         VirtualDevices.reset();
-        remote = VirtualDevices.addRemote(false);
+        remote = VirtualDevices.addRemote(true);
         firstMouse = VirtualDevices.addMouse("Logitech USB Optical Mouse");
         VirtualDevices.addKeyboard("HID Keyboard Device");
         secondMouse = VirtualDevices.addMouse("Microsoft Wireless Mouse 1000");
@@ -38,6 +41,7 @@ final class VirtualScript {
     void step(int frame) {
         double t = frame * frameSeconds;
         moveRemote(t);
+        moveNunchuk(t);
         pressButtons(t);
         moveMice(frame, t);
     }
@@ -56,6 +60,17 @@ final class VirtualScript {
         } else {
             VirtualDevices.setDot(remote, 1, centreX + 100, centreY, 4);
         }
+        // Two more lights below the first two, the lower pair of a four-light bar.
+        VirtualDevices.setDot(remote, 2, centreX - 100, centreY + 120, 3);
+        VirtualDevices.setDot(remote, 3, centreX + 100, centreY + 120, 2);
+    }
+
+    /** The Nunchuk's stick circles, and Z is held for 0.5 s every 2 s. */
+    private void moveNunchuk(double t) {
+        int stickX = (int) Math.round(128 + 90 * Math.cos(2 * Math.PI * 0.5 * t));
+        int stickY = (int) Math.round(128 + 90 * Math.sin(2 * Math.PI * 0.5 * t));
+        int buttons = t % 2 < 0.5 ? VirtualDevices.NUNCHUK_Z : 0;
+        VirtualDevices.setNunchuk(remote, stickX, stickY, NUNCHUK_ZERO_G, NUNCHUK_ZERO_G, NUNCHUK_ONE_G, buttons);
     }
 
     private void pressButtons(double t) {

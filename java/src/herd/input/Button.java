@@ -5,27 +5,45 @@ package herd.input;
  */
 public enum Button {
     /** Button A. */
-    A,
+    A(0x0008),
     /** Button B, the trigger underneath. */
-    B,
+    B(0x0004),
     /** Button 1. */
-    ONE,
+    ONE(0x0002),
     /** Button 2. */
-    TWO,
+    TWO(0x0001),
     /** The plus button. */
-    PLUS,
+    PLUS(0x1000),
     /** The minus button. */
-    MINUS,
+    MINUS(0x0010),
     /** The home button. */
-    HOME,
+    HOME(0x0080),
     /** Up on the cross pad. */
-    UP,
+    UP(0x0800),
     /** Down on the cross pad. */
-    DOWN,
+    DOWN(0x0400),
     /** Left on the cross pad. */
-    LEFT,
+    LEFT(0x0100),
     /** Right on the cross pad. */
-    RIGHT;
+    RIGHT(0x0200);
+
+    /** The button's bit in the remote's two button bytes, the first byte high. */
+    private final int reportMask;
+
+    Button(int reportMask) {
+        this.reportMask = reportMask;
+    }
+
+    /** The set of {@link #bit()}s of the buttons pressed in a report's button bytes. */
+    static int fromReport(int reportBits) {
+        int bits = 0;
+        for (Button button : values()) {
+            if ((reportBits & button.reportMask) != 0) {
+                bits |= button.bit();
+            }
+        }
+        return bits;
+    }
 
     /** This button's bit in a set of pressed buttons. */
     int bit() {

@@ -6,9 +6,10 @@ package herd.input;
 @FunctionalInterface
 public interface ButtonListener {
     /**
-     * Called on the remote's reader thread for each button whose state changed from one
+     * Called on the remote's listener thread for each button whose state changed from one
      * reading to the next, after the new state was published through {@link WiiRemote#state()}.
-     * Keep it short: the remote is not read while a listener runs.
+     * A slow listener holds up the other listeners, not the reading; what it throws goes to the
+     * thread's uncaught-exception handler (see {@link RemoteListener}).
      *
      * @param button the button
      * @param pressed true when it went down, false when it came up

@@ -6,10 +6,23 @@ package herd.input;
 public final class Dot {
     /** The size a remote reports for a dot its camera does not see. */
     public static final int UNSEEN_SIZE = 15;
+    /**
+     * The size of a seen dot while the camera reports positions only (its basic mode, which
+     * a remote uses while an extension sends data too).
+     */
+    public static final int NO_SIZE = -1;
+
+    /** What the camera's width and height are in its own units. */
+    private static final float CAMERA_WIDTH = 1024.0f;
+    private static final float CAMERA_HEIGHT = 768.0f;
+    /** The dot before any infrared report. */
+    static final Dot NONE = new Dot(0.0f, 0.0f, 0);
+    static final Dot UNSEEN = new Dot(0.0f, 0.0f, UNSEEN_SIZE);
 
     private final float x;
     private final float y;
     private final int size;
+    private final boolean visible;
 
     /**
      * A dot with the given position and size.
@@ -19,9 +32,25 @@ public final class Dot {
      * @param size the size, 0 to 15; {@link #UNSEEN_SIZE} for a dot that is not seen
      */
     public Dot(float x, float y, int size) {
+        this(x, y, size, size != UNSEEN_SIZE && (x != 0.0f || y != 0.0f));
+    }
+
+    private Dot(float x, float y, int size, boolean visible) {
         this.x = x;
         this.y = y;
         this.size = size;
+        this.visible = visible;
+    }
+
+    /**
+     * The dot of a camera position (0..1023, 0..767 in the camera's units; NaN when unseen),
+     * which is seen wherever it lies, the corner (0, 0) included.
+     */
+    static Dot fromCamera(float cameraX, float cameraY, int size) {
+        if (Float.isNaN(cameraX) || Float.isNaN(cameraY)) {
+            return UNSEEN;
+        }
+        return new Dot(cameraX / CAMERA_WIDTH, cameraY / CAMERA_HEIGHT, size, true);
     }
 
     /**
@@ -47,7 +76,7 @@ public final class Dot {
      * The size the camera reports.
      *
      * @return 0 to 15; {@link #UNSEEN_SIZE} when the dot is not seen, 0 before any infrared
-     *         report
+     *         report, {@link #NO_SIZE} for a seen dot while the camera gives no sizes
      */
     public int size() {
         return size;
@@ -59,7 +88,7 @@ public final class Dot {
      * @return true when it has a position; false when not seen or before any infrared report
      */
     public boolean visible() {
-        return size != UNSEEN_SIZE && (x != 0.0f || y != 0.0f);
+        return visible;
     }
 
     @Override
@@ -69,7 +98,8 @@ public final class Dot {
         }
         Dot dot = (Dot) other;
         return Float.floatToIntBits(x) == Float.floatToIntBits(dot.x)
-                && Float.floatToIntBits(y) == Float.floatToIntBits(dot.y) && size == dot.size;
+                && Float.floatToIntBits(y) == Float.floatToIntBits(dot.y) && size == dot.size
+                && visible == dot.visible;
     }
 
     @Override
@@ -84,6 +114,10 @@ public final class Dot {
      */
     @Override
     public String toString() {
-        return visible() ? String.format(java.util.Locale.ROOT, "(%.3f, %.3f) size %d", x, y, size) : "unseen";
+        if (!visible) {
+            return "unseen";
+        }
+        String at = String.format(java.util.Locale.ROOT, "(%.3f, %.3f)", x, y);
+        return size == NO_SIZE ? at : at + " size " + size;
     }
 }

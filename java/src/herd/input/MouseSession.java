@@ -513,7 +513,7 @@ public final class MouseSession implements AutoCloseable {
         if (closed.get()) {
             return;
         }
-        try {
+        Threads.callListener(() -> {
             if (packet.captureMark()) {
                 listener.captureChanged(packet.captureHeld());
             } else if (packet.additionMark()) {
@@ -523,9 +523,7 @@ public final class MouseSession implements AutoCloseable {
             } else {
                 listener.mousePacket(packet);
             }
-        } catch (RuntimeException | Error failure) {
-            Threads.reportListenerFailure(failure);
-        }
+        });
     }
 
     private void deliver(MousePacket packet) {

@@ -46,17 +46,11 @@ final class PacketQueue {
 
     /** Takes the oldest packet, waiting up to the time given (forever when negative); null when none came or closed. */
     MousePacket poll(long timeout, TimeUnit unit) throws InterruptedException {
-        long left = unit.toNanos(timeout);
         lock.lockInterruptibly();
         try {
-            while (packets.isEmpty() && !closed) {
-                if (timeout < 0) {
-                    notEmpty.await();
-                } else if (left <= 0) {
-                    return null;
-                } else {
-                    left = notEmpty.awaitNanos(left);
-                }
+            long nanos = timeout < 0 ? -1 : unit.toNanos(timeout);
+            if (!Threads.awaitWhile(notEmpty, () -> packets.isEmpty() && !closed, nanos)) {
+                return null;
             }
             return packets.pollFirst();
         } finally {

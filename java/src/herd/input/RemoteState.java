@@ -1,39 +1,71 @@
 package herd.input;
 
+import java.util.Arrays;
 import java.util.Collections;
 import java.util.EnumSet;
+import java.util.List;
 import java.util.Locale;
+import java.util.Objects;
+import java.util.Optional;
 import java.util.Set;
 
 /**
  * What a Wii Remote reported, as its {@link WiiRemote} last read it: an immutable value.
  *
- * <p>The buttons come from the latest report. The remote's library reads one report per call
- * of its acceleration and first-dot getters, so the reader takes them in turn, one report
- * each: the X, Y and Z acceleration and the two dots (both from one report) are each as new as
- * one of the last four reports.
+ * <p>Read through the library {@code herdinput}, every value of one state comes from one
+ * input report (or, for battery and extension, from the latest report that carried them), and
+ * {@link #nanoTime()} is that report's arrival. Values no report has given yet are NaN, and
+ * {@link #hasData()} is false until the first data report: a state never shows a value made
+ * from no data.
+ *
+ * <p>Read through the fixed libraries {@code gesture_Handset} and {@code gesture_Handset2}
+ * (the fall-back where {@code herdinput} cannot load), the library reads one report per call of
+ * its acceleration and first-dot getters, so the reader takes them in turn: the X, Y and Z
+ * acceleration and the two dots (both from one report) are each as new as one of the last four
+ * reports, and there are no third and fourth dots, no extension and no battery.
  */
 public final class RemoteState {
-    private static final RemoteState BEFORE_ANY_REPORT =
-            new RemoteState(0, Float.NaN, Float.NaN, Float.NaN, new Dot(0, 0, 0), new Dot(0, 0, 0), 0L);
+    private static final int PLUS_PRODUCT_ID = 0x0330;
+    private static final RemoteState BEFORE_ANY_REPORT = new StateBuilder().build();
 
     private final int buttons;
     private final float accelerationX;
     private final float accelerationY;
     private final float accelerationZ;
-    private final Dot firstDot;
-    private final Dot secondDot;
+    private final Dot[] dots;
+    private final ExtensionKind extension;
+    private final Nunchuk nunchuk;
+    private final ClassicController classicController;
+    private final MotionPlus motionPlus;
+    private final float battery;
+    private final boolean batteryLow;
+    private final int leds;
+    private final boolean rumbling;
+    private final boolean connected;
+    private final boolean hasData;
     private final long nanoTime;
+    private final long sequence;
+    private final int productId;
 
-    RemoteState(int buttons, float accelerationX, float accelerationY, float accelerationZ, Dot firstDot,
-            Dot secondDot, long nanoTime) {
-        this.buttons = buttons;
-        this.accelerationX = accelerationX;
-        this.accelerationY = accelerationY;
-        this.accelerationZ = accelerationZ;
-        this.firstDot = firstDot;
-        this.secondDot = secondDot;
-        this.nanoTime = nanoTime;
+    RemoteState(StateBuilder parts) {
+        buttons = parts.buttons;
+        accelerationX = parts.acceleration[0];
+        accelerationY = parts.acceleration[1];
+        accelerationZ = parts.acceleration[2];
+        dots = parts.dots.clone();
+        extension = parts.extension;
+        nunchuk = parts.nunchuk;
+        classicController = parts.classicController;
+        motionPlus = parts.motionPlus;
+        battery = parts.battery;
+        batteryLow = parts.batteryLow;
+        leds = parts.leds;
+        rumbling = parts.rumbling;
+        connected = parts.connected;
+        hasData = parts.hasData;
+        nanoTime = parts.nanoTime;
+        sequence = parts.sequence;
+        productId = parts.productId;
     }
 
     /** The state before the first report: no button, NaN acceleration, no dot, time 0. */
@@ -41,28 +73,57 @@ public final class RemoteState {
         return BEFORE_ANY_REPORT;
     }
 
-    RemoteState withButtons(int pressed, long readAt) {
-        return new RemoteState(pressed, accelerationX, accelerationY, accelerationZ, firstDot, secondDot, readAt);
-    }
-
-    RemoteState withAcceleration(int axis, float g) {
-        return new RemoteState(buttons, axis == 0 ? g : accelerationX, axis == 1 ? g : accelerationY,
-                axis == 2 ? g : accelerationZ, firstDot, secondDot, nanoTime);
-    }
-
-    RemoteState withDots(Dot first, Dot second) {
-        return new RemoteState(buttons, accelerationX, accelerationY, accelerationZ, first, second, nanoTime);
+    /** This state as the last of a remote that has gone, at the time it was seen gone. */
+    RemoteState disconnected(long goneAt) {
+        StateBuilder parts = new StateBuilder(this);
+        parts.connected = false;
+        parts.rumbling = false;
+        parts.nanoTime = goneAt;
+        return parts.build();
     }
 
     /** Whether this state shows the same reading as another, whenever either was read. */
     boolean sameReading(RemoteState other) {
         return buttons == other.buttons && sameFloat(accelerationX, other.accelerationX)
                 && sameFloat(accelerationY, other.accelerationY) && sameFloat(accelerationZ, other.accelerationZ)
-                && firstDot.equals(other.firstDot) && secondDot.equals(other.secondDot);
+                && Arrays.equals(dots, other.dots) && extension == other.extension
+                && Objects.equals(nunchuk, other.nunchuk) && Objects.equals(classicController, other.classicController)
+                && Objects.equals(motionPlus, other.motionPlus) && sameFloat(battery, other.battery)
+                && batteryLow == other.batteryLow && leds == other.leds && rumbling == other.rumbling
+                && connected == other.connected && hasData == other.hasData;
     }
 
     int buttonBits() {
         return buttons;
+    }
+
+    int productId() {
+        return productId;
+    }
+
+    /** Whether the record came from a Wii Remote Plus (the one with MotionPlus inside). */
+    boolean fromRemotePlus() {
+        return productId == PLUS_PRODUCT_ID;
+    }
+
+    /**
+     * Whether a data report has come since the remote was opened: before it, no button is
+     * pressed, acceleration is NaN and no dot is seen.
+     *
+     * @return true once the buttons are the remote's own
+     */
+    public boolean hasData() {
+        return hasData;
+    }
+
+    /**
+     * Whether the remote was still there when this state was read. The last state of a remote
+     * that was switched off, went out of range or was unplugged says false; none follows it.
+     *
+     * @return false for the state that tells the remote has gone
+     */
+    public boolean connected() {
+        return connected;
     }
 
     /**
@@ -93,8 +154,8 @@ public final class RemoteState {
     /**
      * The acceleration along the remote's X axis.
      *
-     * @return the acceleration in g; NaN before the first report and while the remote gave
-     *         no calibration
+     * @return the acceleration in g; NaN before the first report that carries it and while the
+     *         remote gave no calibration
      */
     public float accelerationX() {
         return accelerationX;
@@ -121,23 +182,122 @@ public final class RemoteState {
     /**
      * The first infrared dot.
      *
-     * @return the dot, never null
+     * @return the dot, never null; the same as {@code dot(0)}
      */
     public Dot firstDot() {
-        return firstDot;
+        return dots[0];
     }
 
     /**
      * The second infrared dot.
      *
-     * @return the dot, never null
+     * @return the dot, never null; the same as {@code dot(1)}
      */
     public Dot secondDot() {
-        return secondDot;
+        return dots[1];
     }
 
     /**
-     * When this reading was taken, on the clock of {@link System#nanoTime()}.
+     * One of the four infrared dots the camera tracks, in the camera's own order (a dot keeps
+     * its place while it stays seen). The sizes come in the camera's extended mode, which the
+     * remote uses while no extension is plugged in; with one they are {@link Dot#NO_SIZE}.
+     *
+     * @param index 0 to 3
+     * @return the dot, never null
+     * @throws IndexOutOfBoundsException for another index
+     */
+    public Dot dot(int index) {
+        if (index < 0 || index >= dots.length) {
+            throw new IndexOutOfBoundsException("dot " + index + " of " + dots.length);
+        }
+        return dots[index];
+    }
+
+    /**
+     * The four infrared dots, as {@link #dot(int)} gives them.
+     *
+     * @return an unmodifiable list of four
+     */
+    public List<Dot> dots() {
+        return Collections.unmodifiableList(Arrays.asList(dots.clone()));
+    }
+
+    /**
+     * What is plugged into the extension port.
+     *
+     * @return the kind; {@link ExtensionKind#NONE} through the fixed libraries
+     */
+    public ExtensionKind extension() {
+        return extension;
+    }
+
+    /**
+     * The Nunchuk's reading, plugged in directly or behind a MotionPlus.
+     *
+     * @return the reading; empty when no Nunchuk is plugged in or none of its data has come yet
+     */
+    public Optional<Nunchuk> nunchuk() {
+        return Optional.ofNullable(nunchuk);
+    }
+
+    /**
+     * The Classic Controller's reading, plugged in directly or behind a MotionPlus.
+     *
+     * @return the reading; empty when none is plugged in or none of its data has come yet
+     */
+    public Optional<ClassicController> classicController() {
+        return Optional.ofNullable(classicController);
+    }
+
+    /**
+     * The MotionPlus's reading.
+     *
+     * @return the reading; empty when none is plugged in or none of its data has come yet
+     */
+    public Optional<MotionPlus> motionPlus() {
+        return Optional.ofNullable(motionPlus);
+    }
+
+    /**
+     * The battery's level, as the remote's last status report gave it: its level byte over
+     * 255 (fresh batteries read below 1).
+     *
+     * @return 0 to 1; NaN before the first status report and through the fixed libraries
+     */
+    public float batteryLevel() {
+        return battery;
+    }
+
+    /**
+     * Whether the remote's last status report said the battery is nearly flat.
+     *
+     * @return true when low
+     */
+    public boolean batteryLow() {
+        return batteryLow;
+    }
+
+    /**
+     * The player LEDs that are lit.
+     *
+     * @return LEDs 1 to 4 in bits 0 to 3; 0 through the fixed libraries
+     */
+    public int leds() {
+        return leds;
+    }
+
+    /**
+     * Whether the rumble motor was running as this state was read.
+     *
+     * @return true while rumbling
+     */
+    public boolean rumbling() {
+        return rumbling;
+    }
+
+    /**
+     * When this reading was taken, on the clock of {@link System#nanoTime()}: the report's
+     * arrival.
      *
      * @return the time in nanoseconds; 0 before the first report
      */
@@ -145,27 +305,56 @@ public final class RemoteState {
         return nanoTime;
     }
 
+    /**
+     * How many input reports the remote had sent since it was opened, this one included: a
+     * gap between two states a reader saw is the number of reports it did not see.
+     *
+     * @return the count; 0 before the first report and through the fixed libraries
+     */
+    public long sequence() {
+        return sequence;
+    }
+
     @Override
     public boolean equals(Object other) {
         return other instanceof RemoteState && sameReading((RemoteState) other)
-                && nanoTime == ((RemoteState) other).nanoTime;
+                && nanoTime == ((RemoteState) other).nanoTime && sequence == ((RemoteState) other).sequence;
     }
 
     @Override
     public int hashCode() {
-        return ((buttons * 31 + Float.floatToIntBits(accelerationX)) * 31 + firstDot.hashCode()) * 31
+        return ((buttons * 31 + Float.floatToIntBits(accelerationX)) * 31 + dots[0].hashCode()) * 31
                 + Long.hashCode(nanoTime);
     }
 
     /**
-     * A one-line description: pressed buttons, acceleration and dots.
+     * A one-line description: pressed buttons, acceleration, the dots seen, the extension.
      *
      * @return the description
      */
     @Override
     public String toString() {
-        return String.format(Locale.ROOT, "buttons %s, acceleration (%+.2f, %+.2f, %+.2f) g, dots %s %s",
-                pressedButtons(), accelerationX, accelerationY, accelerationZ, firstDot, secondDot);
+        StringBuilder text = new StringBuilder(String.format(Locale.ROOT,
+                "buttons %s, acceleration (%+.2f, %+.2f, %+.2f) g, dots %s %s", pressedButtons(), accelerationX,
+                accelerationY, accelerationZ, dots[0], dots[1]));
+        for (int i = 2; i < dots.length; i++) {
+            if (dots[i].visible()) {
+                text.append(' ').append(dots[i]);
+            }
+        }
+        appendIfPresent(text, nunchuk);
+        appendIfPresent(text, classicController);
+        appendIfPresent(text, motionPlus);
+        if (!connected) {
+            text.append(", gone");
+        }
+        return text.toString();
+    }
+
+    private static void appendIfPresent(StringBuilder text, Object part) {
+        if (part != null) {
+            text.append(", ").append(part);
+        }
     }
 
     private static boolean sameFloat(float a, float b) {

@@ -1,25 +1,41 @@
 package herd.input;
 
+import java.util.ArrayList;
+import java.util.Collections;
+import java.util.List;
 import java.util.Locale;
 import java.util.Objects;
 import java.util.Optional;
-import java.util.concurrent.CopyOnWriteArrayList;
 import java.util.concurrent.TimeUnit;
-import java.util.concurrent.locks.LockSupport;
+import java.util.concurrent.atomic.AtomicBoolean;
 
 /**
  * One Wii Remote, read by a thread of its own so that a frame loop never waits for it.
  *
- * <p>{@link #open(RemoteSlot)} sets the remote up and starts its reader thread, which takes
- * the remote's reports as they come (about 100 a second) and publishes each new reading as an
- * immutable {@link RemoteState}. {@link #state()} returns the latest one without waiting;
- * {@link #awaitChange(RemoteState, long, TimeUnit)} waits for a newer one; listeners hear of
- * every button change. Every method may be called from any thread: the reader thread is the
- * only one that calls the remote's native class, which allows one caller at a time.
+ * <p>{@link #list()} tells the remotes present, {@link #open(FoundRemote)} opens any of them and
+ * {@link RemoteWatcher} tells of remotes that arrive and leave; {@link #open(RemoteSlot)} opens
+ * the first or second one listed. An open remote's reader thread waits in the library
+ * {@code herdinput} for each report (about 100 a second) and publishes the remote's state after
+ * it as an immutable {@link RemoteState}: every value of one state from one report, with its
+ * arrival time. {@link #state()} returns the newest without waiting;
+ * {@link #awaitChange(RemoteState, long, TimeUnit)} waits for a newer one; listeners
+ * ({@link RemoteListener}, {@link ButtonListener}) hear of each change on a thread of the
+ * remote's own. When the remote goes (switched off, out of range), the last state says so
+ * ({@link RemoteState#connected()} false), listeners are told and the reader ends. Every method
+ * may be called from any thread.
  *
- * <p>While a {@code WiiRemote} is open, do not call {@link gesture.Handset} (for
- * {@link RemoteSlot#FIRST}) or {@link gesture.Handset2} (for {@link RemoteSlot#SECOND})
- * yourself.
+ * <p>Each open remote lights the LED of its player number: the first one opened LED 1, the
+ * second LED 2, and so on (a number freed by {@link #close()} is given again); {@link #setLeds}
+ * changes that. {@link #close()}, and the JVM's exit for a remote still open, switch rumble off
+ * and set the remote back to reporting buttons only.
+ *
+ * <p>Where {@code herdinput} cannot load or serves no remotes (a native tree of an older
+ * version chosen with {@code herd.library.dir}, say), {@link #open(RemoteSlot)} reads through
+ * the fixed classes {@link gesture.Handset} ({@link RemoteSlot#FIRST}) and
+ * {@link gesture.Handset2} ({@link RemoteSlot#SECOND}) as version 1.0 did (see
+ * {@link RemoteState}), and {@link #list()}, {@link #open(FoundRemote)} and
+ * {@link RemoteWatcher#start} throw {@link UnsatisfiedLinkError}. While such a remote is open,
+ * do not call its class yourself.
  *
  * <pre>{@code
  * try (WiiRemote remote = WiiRemote.open(RemoteSlot.FIRST).orElse(null)) {
@@ -30,85 +46,222 @@ import java.util.concurrent.locks.LockSupport;
  *             }
  *         });
  *         RemoteState state = remote.state();          // in each frame: never blocks
+ *         state.nunchuk().ifPresent(nunchuk -> steer(nunchuk.stick().x()));
  *     }
  * }
  * }</pre>
  */
 public final class WiiRemote implements AutoCloseable {
     /**
-     * The shortest time between two reads. A read waits for the next report, so against a
-     * real remote the reports set the pace; half the remote's report interval lets the reader
-     * catch up on a backlog and never spins when reads return at once.
+     * How long {@link #close()} waits at most for a listener that is running to return, in
+     * milliseconds.
      */
-    private static final long LEAST_READ_INTERVAL_NANOS = TimeUnit.MILLISECONDS.toNanos(5);
-    private static final int READS_PER_ROUND = 4;
+    public static final long CLOSE_WAIT_MILLIS = 1000;
+    /**
+     * How long a read waits for a report at most, in milliseconds: a {@link #rumble} or
+     * {@link #setLeds} reaches the remote before the next read, so within one report or this
+     * time.
+     */
+    public static final long SETTING_DELAY_MILLIS = 20;
 
-    private static final boolean[] OPEN_SLOTS = new boolean[RemoteSlot.values().length];
+    private static final long READ_TIMEOUT_NANOS = TimeUnit.MILLISECONDS.toNanos(SETTING_DELAY_MILLIS);
+    private static final int ALL_LEDS = 0x0F;
+    private static final int LEDS_PER_REMOTE = 4;
 
+    private final String key;
+    private final String description;
     private final RemoteSlot slot;
-    private final HandsetNatives natives;
-    private final CopyOnWriteArrayList<ButtonListener> listeners = new CopyOnWriteArrayList<>();
+    private final FoundRemote found;
+    private final int player;
+    private final RemoteLink link;
+    private final RemoteNotifier notifier;
     private final Object published = new Object();
     private final Thread reader;
+    private final AtomicBoolean closed = new AtomicBoolean();
     private volatile RemoteState state = RemoteState.beforeAnyReport();
     private volatile boolean rumbleWanted;
-    private volatile boolean closed;
+    private volatile int ledsWanted;
 
-    private WiiRemote(RemoteSlot slot) {
+    private WiiRemote(String key, String description, RemoteSlot slot, FoundRemote found, int player,
+            RemoteLink link) {
+        this.key = key;
+        this.description = description;
         this.slot = slot;
-        this.natives = slot.natives();
-        this.reader = new Thread(this::readUntilClosed, "herd-remote-" + slot.name().toLowerCase(Locale.ROOT));
+        this.found = found;
+        this.player = player;
+        this.link = link;
+        this.ledsWanted = ledsOfPlayer(player);
+        String name = "herd-remote-" + player;
+        notifier = new RemoteNotifier(name + "-listeners", state);
+        reader = new Thread(this::readUntilGone, name);
         reader.setDaemon(true);
     }
 
     /**
-     * Finds the remote of a slot, sets it up and starts reading it. Blocks for the set-up
-     * (about a second at most).
+     * The Wii Remotes present: devices of a Wii Remote's (or Wii Remote Plus's) vendor and
+     * product that answer, in the system's order, those this JVM has open included. Blocks while
+     * each remote not open here is asked for its status (a few milliseconds each).
+     *
+     * @return an unmodifiable list, empty when there is none
+     * @throws UnsatisfiedLinkError when {@code herdinput} cannot load or serves no remotes
+     */
+    public static List<FoundRemote> list() {
+        return found(RemoteCore.list());
+    }
+
+    static List<FoundRemote> found(String[] paths) {
+        List<FoundRemote> remotes = new ArrayList<>(paths.length);
+        for (String path : paths) {
+            remotes.add(new FoundRemote(path));
+        }
+        return Collections.unmodifiableList(remotes);
+    }
+
+    /**
+     * Opens a remote that {@link #list()} or a {@link RemoteWatcher} found, and starts reading
+     * it. Returns once the remote is open; its set-up (calibration, reporting mode, camera) goes
+     * on meanwhile, and the first state with {@link RemoteState#hasData()} follows its first data
+     * report.
+     *
+     * @param remote the remote
+     * @return the open remote; empty when it has gone or cannot be opened
+     * @throws IllegalStateException when a {@code WiiRemote} of this remote is open already
+     * @throws UnsatisfiedLinkError when {@code herdinput} cannot load or serves no remotes
+     */
+    public static Optional<WiiRemote> open(FoundRemote remote) {
+        Objects.requireNonNull(remote, "remote");
+        return openThrough(RemoteCore.require(), remote, null);
+    }
+
+    /**
+     * Opens the first or second remote the system lists and starts reading it; through the
+     * fixed classes where {@code herdinput} serves no remotes (then it blocks for the set-up,
+     * about a second at most).
      *
      * @param slot the first or the second remote the system lists
-     * @return the open remote; empty when there is no such remote or it could not be set up
-     * @throws IllegalStateException when a {@code WiiRemote} of this slot is open already
-     * @throws UnsatisfiedLinkError when the native library of the slot cannot be loaded
+     * @return the open remote; empty when there is no such remote or it could not be opened
+     * @throws IllegalStateException when a {@code WiiRemote} of this remote is open already
+     * @throws UnsatisfiedLinkError when neither {@code herdinput} nor the slot's fixed library
+     *         can be loaded
      */
     public static Optional<WiiRemote> open(RemoteSlot slot) {
         Objects.requireNonNull(slot, "slot");
-        claim(slot);
-        boolean started = false;
+        String[] paths = RemoteCore.listOrNull();
+        if (paths == null) {
+            return openThroughHandset(slot);
+        }
+        if (paths.length <= slot.ordinal()) {
+            return Optional.empty();
+        }
+        return openThrough(RemoteCore.calls(), new FoundRemote(paths[slot.ordinal()]), slot);
+    }
+
+    /** Opens a remote through the given calls: herdinput's, or a stand-in's in tests. */
+    static Optional<WiiRemote> openThrough(RemoteCalls calls, FoundRemote remote, RemoteSlot slot) {
+        String description = "the remote " + remote.path();
+        int player = OpenRemotes.claim(remote.path(), description);
+        WiiRemote opened = null;
+        try {
+            long handle = calls.open(remote.path());
+            if (handle == 0) {
+                return Optional.empty();
+            }
+            opened = new WiiRemote(remote.path(), description, slot, remote, player, new CoreLink(calls, handle));
+            opened.start();
+            return Optional.of(opened);
+        } finally {
+            if (opened == null) {
+                OpenRemotes.release(remote.path(), null);
+            }
+        }
+    }
+
+    private static Optional<WiiRemote> openThroughHandset(RemoteSlot slot) {
+        String description = "the " + slot.name().toLowerCase(Locale.ROOT) + " remote";
+        int player = OpenRemotes.claim(slot.name(), description);
+        WiiRemote opened = null;
         try {
             if (!slot.natives().init()) {
                 slot.natives().disconnect();
                 return Optional.empty();
             }
-            WiiRemote remote = new WiiRemote(slot);
-            remote.reader.start();
-            started = true;
-            return Optional.of(remote);
+            opened = new WiiRemote(slot.name(), description, slot, null, player, new HandsetLink(slot.natives()));
+            opened.start();
+            return Optional.of(opened);
         } finally {
-            if (!started) {
-                release(slot);
+            if (opened == null) {
+                OpenRemotes.release(slot.name(), null);
             }
         }
     }
 
+    private void start() {
+        OpenRemotes.opened(this);
+        notifier.start();
+        reader.start();
+    }
+
     /**
-     * Which remote this is.
+     * Which slot the remote was opened for.
      *
-     * @return the slot it was opened for
+     * @return the slot given to {@link #open(RemoteSlot)}; null for a remote opened through
+     *         {@link #open(FoundRemote)}
      */
     public RemoteSlot slot() {
         return slot;
     }
 
     /**
-     * The latest reading. Never blocks and never waits for the remote: it returns what the
+     * The remote as the system lists it.
+     *
+     * @return the remote; empty through the fixed classes, which do not tell
+     */
+    public Optional<FoundRemote> found() {
+        return Optional.ofNullable(found);
+    }
+
+    /**
+     * The remote's player number: 1 for the first remote opened, 2 for the second, the lowest
+     * number no open remote has.
+     *
+     * @return the number, from 1
+     */
+    public int player() {
+        return player;
+    }
+
+    /**
+     * Whether this is a Wii Remote Plus (the one with a MotionPlus inside), as its first report
+     * tells.
+     *
+     * @return true for the Plus; false before the first report and through the fixed classes
+     */
+    public boolean plus() {
+        return state.fromRemotePlus();
+    }
+
+    /**
+     * The newest reading. Never blocks and never waits for the remote: it returns what the
      * reader thread published last, which a silent remote leaves as it was.
      *
-     * @return the reading; {@link RemoteState#nanoTime()} 0 before the first report
+     * @return the reading; before the first report one with {@link RemoteState#hasData()} false
+     *         and {@link RemoteState#nanoTime()} 0; once the remote has gone its last one, with
+     *         {@link RemoteState#connected()} false
      * @throws IllegalStateException after {@link #close()}
      */
     public RemoteState state() {
         checkOpen();
         return state;
+    }
+
+    /**
+     * Whether the remote is still there: false once it has gone (switched off, out of range,
+     * unplugged); it does not come back on this object, open it again once it is listed again.
+     *
+     * @return true until the remote has gone; false after {@link #close()} too
+     */
+    public boolean connected() {
+        return !closed.get() && state.connected();
     }
 
     /**
@@ -118,7 +271,7 @@ public final class WiiRemote implements AutoCloseable {
      * @param timeout how long to wait at most
      * @param unit the unit of {@code timeout}
      * @return the first reading other than {@code seen}; {@code seen} itself when none came in
-     *         time or the remote was closed meanwhile
+     *         time, the remote has gone or it was closed meanwhile
      * @throws InterruptedException when the waiting thread is interrupted
      * @throws IllegalStateException when called after {@link #close()}
      */
@@ -126,7 +279,7 @@ public final class WiiRemote implements AutoCloseable {
         checkOpen();
         long deadline = System.nanoTime() + unit.toNanos(timeout);
         synchronized (published) {
-            while (state == seen && !closed) {
+            while (state == seen && state.connected() && !closed.get()) {
                 long left = deadline - System.nanoTime();
                 if (left <= 0) {
                     break;
@@ -139,7 +292,8 @@ public final class WiiRemote implements AutoCloseable {
 
     /**
      * Switches the rumble motor on or off. Returns at once; the reader thread sends the
-     * setting before its next read. {@link #close()} switches it off.
+     * setting before its next read ({@value #SETTING_DELAY_MILLIS} ms at most). {@link #close()}
+     * switches it off.
      *
      * @param on true for on
      * @throws IllegalStateException after {@link #close()}
@@ -147,11 +301,63 @@ public final class WiiRemote implements AutoCloseable {
     public void rumble(boolean on) {
         checkOpen();
         rumbleWanted = on;
-        LockSupport.unpark(reader);
     }
 
     /**
-     * Adds a listener for button changes, called on the reader thread.
+     * Lights the player LEDs. Returns at once; the reader thread sends the setting before its
+     * next read ({@value #SETTING_DELAY_MILLIS} ms at most); {@link RemoteState#leds()} shows
+     * it once the remote took it. Through the fixed classes this does nothing.
+     *
+     * @param leds LEDs 1 to 4 in bits 0 to 3 ({@code 0b0001} LED 1 alone, {@code 0b1001} LEDs 1
+     *        and 4)
+     * @throws IllegalArgumentException for other bits
+     * @throws IllegalStateException after {@link #close()}
+     */
+    public void setLeds(int leds) {
+        if ((leds & ~ALL_LEDS) != 0) {
+            throw new IllegalArgumentException("LEDs 1-4 are bits 0-3, not 0x" + Integer.toHexString(leds));
+        }
+        checkOpen();
+        ledsWanted = leds;
+    }
+
+    /**
+     * The LEDs a remote opened as a player lights: LED n alone for players 1 to 4, from the
+     * fifth on the player's number in binary (LED 1 the lowest bit).
+     *
+     * @param player the player number, from 1
+     * @return LEDs 1 to 4 in bits 0 to 3
+     */
+    public static int ledsOfPlayer(int player) {
+        if (player < 1) {
+            throw new IllegalArgumentException("players count from 1, not " + player);
+        }
+        return player <= LEDS_PER_REMOTE ? 1 << (player - 1) : player & ALL_LEDS;
+    }
+
+    /**
+     * Adds a listener, called on the remote's listener thread for what is read from now on.
+     *
+     * @param listener the listener
+     * @throws IllegalStateException after {@link #close()}
+     */
+    public void addListener(RemoteListener listener) {
+        Objects.requireNonNull(listener, "listener");
+        checkOpen();
+        notifier.add(listener);
+    }
+
+    /**
+     * Removes a listener added before; does nothing for one that was not added.
+     *
+     * @param listener the listener
+     */
+    public void removeListener(RemoteListener listener) {
+        notifier.remove(listener);
+    }
+
+    /**
+     * Adds a listener for button changes, called on the remote's listener thread.
      *
      * @param listener the listener
      * @throws IllegalStateException after {@link #close()}
@@ -159,7 +365,7 @@ public final class WiiRemote implements AutoCloseable {
     public void addButtonListener(ButtonListener listener) {
         Objects.requireNonNull(listener, "listener");
         checkOpen();
-        listeners.add(listener);
+        notifier.add(new ButtonListenerAdapter(listener));
     }
 
     /**
@@ -168,128 +374,121 @@ public final class WiiRemote implements AutoCloseable {
      * @param listener the listener
      */
     public void removeButtonListener(ButtonListener listener) {
-        listeners.remove(listener);
+        notifier.remove(new ButtonListenerAdapter(listener));
     }
 
     /**
-     * Stops reading, switches rumble off and closes the remote. Returns once it is closed
-     * (the reader finishes the read it is in, 50 ms at most), except when called by a listener:
-     * then the remote closes once the listener returns. Closing again does nothing.
+     * Stops reading, switches rumble off, sets the remote back to reporting buttons only and
+     * closes it. Returns once it is closed (through {@code herdinput} within about 10 ms, through
+     * the fixed classes within 50 ms) and the listener thread has stopped, or {@value #CLOSE_WAIT_MILLIS} ms
+     * later when a listener is still running (it is interrupted, and no listener is called
+     * afterwards). A listener may close its own remote. Closing again does nothing; the remote
+     * may be opened again once this call has returned.
      */
     @Override
     public void close() {
-        if (closed) {
+        if (!closed.compareAndSet(false, true)) {
             return;
         }
-        closed = true;
-        LockSupport.unpark(reader);
-        if (Thread.currentThread() == reader) {
-            return;
+        link.close();
+        if (Thread.currentThread() != reader) {
+            Threads.joinUninterruptibly(reader);
         }
-        Threads.joinUninterruptibly(reader);
+        notifier.close(CLOSE_WAIT_MILLIS);
+        wakeWaiters();
+    }
+
+    /**
+     * The JVM exits: rumble off and buttons-only reporting (the native close does both at once;
+     * through the fixed classes the reader does them as it ends).
+     */
+    void letGoAtExit() {
+        closed.set(true);
+        link.close();
+    }
+
+    /** Waits for the reader to end at most until the deadline, on {@link System#nanoTime()}'s clock. */
+    void awaitReaderUntil(long deadlineNanos) {
+        long left = TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime());
+        Threads.joinUninterruptibly(reader, Math.max(0, left));
     }
 
     private void checkOpen() {
-        if (closed) {
-            throw new IllegalStateException("the " + slot.name().toLowerCase(Locale.ROOT)
-                    + " remote is closed");
+        if (closed.get()) {
+            throw new IllegalStateException(description + " is closed");
         }
     }
 
-    private void readUntilClosed() {
+    private void readUntilGone() {
         boolean rumbling = false;
+        int leds = -1;
         try {
-            long lastRead = System.nanoTime() - LEAST_READ_INTERVAL_NANOS;
-            for (int read = 0; !closed; read = (read + 1) % READS_PER_ROUND) {
-                lastRead = waitForNextRead(lastRead);
-                if (closed) {
+            RemoteState last = state;
+            while (!closed.get()) {
+                boolean rumble = rumbleWanted;
+                if (rumble != rumbling) {
+                    link.setRumble(rumble);
+                    rumbling = rumble;
+                }
+                int wanted = ledsWanted;
+                if (wanted != leds) {
+                    link.setLeds(wanted);
+                    leds = wanted;
+                }
+                RemoteState next = link.read(last, READ_TIMEOUT_NANOS);
+                if (closed.get()) {
                     break;
                 }
-                boolean wanted = rumbleWanted;
-                if (wanted != rumbling) {
-                    natives.vibrate(wanted);
-                    rumbling = wanted;
+                if (next != last) {
+                    publish(next);
+                    last = next;
                 }
-                publish(readOneReport(read));
+                if (!next.connected()) {
+                    break;
+                }
             }
         } finally {
-            if (rumbling) {
-                natives.vibrate(false);
-            }
-            natives.disconnect();
-            synchronized (published) {
-                published.notifyAll();
-            }
-            release(slot);
+            link.release();
+            OpenRemotes.release(key, this);
+            wakeWaiters();
         }
-    }
-
-    private long waitForNextRead(long lastRead) {
-        long due = lastRead + LEAST_READ_INTERVAL_NANOS;
-        for (long now = System.nanoTime(); now - due < 0 && !closed; now = System.nanoTime()) {
-            LockSupport.parkNanos(this, due - now);
-        }
-        return System.nanoTime();
-    }
-
-    /** Reads one report through the getter whose turn it is, with the buttons it carries. */
-    private RemoteState readOneReport(int read) {
-        RemoteState last = state;
-        RemoteState next;
-        if (read < 3) {
-            float g = read == 0 ? natives.x() : read == 1 ? natives.y() : natives.z();
-            next = last.withAcceleration(read, g);
-        } else {
-            float firstX = natives.ir1x();
-            next = last.withDots(new Dot(firstX, natives.ir1y(), natives.ir1s()),
-                    new Dot(natives.ir2x(), natives.ir2y(), natives.ir2s()));
-        }
-        return next.withButtons(natives.buttons(), System.nanoTime());
     }
 
     private void publish(RemoteState next) {
-        RemoteState last = state;
-        if (next.sameReading(last)) {
-            return;
-        }
         synchronized (published) {
             state = next;
             published.notifyAll();
         }
-        int changed = last.buttonBits() ^ next.buttonBits();
-        if (changed == 0) {
-            return;
-        }
-        for (Button button : Button.values()) {
-            if ((changed & button.bit()) != 0) {
-                tell(button, next.pressed(button), next);
-            }
+        notifier.published(next);
+    }
+
+    private void wakeWaiters() {
+        synchronized (published) {
+            published.notifyAll();
         }
     }
 
-    private void tell(Button button, boolean pressed, RemoteState next) {
-        for (ButtonListener listener : listeners) {
-            try {
-                listener.buttonChanged(button, pressed, next);
-            } catch (RuntimeException failure) {
-                Threads.reportListenerFailure(failure);
-            }
-        }
-    }
+    /** A button listener among the remote's listeners, equal to another of the same listener. */
+    private static final class ButtonListenerAdapter implements RemoteListener {
+        private final ButtonListener listener;
 
-    private static void claim(RemoteSlot slot) {
-        synchronized (OPEN_SLOTS) {
-            if (OPEN_SLOTS[slot.ordinal()]) {
-                throw new IllegalStateException("the " + slot.name().toLowerCase(Locale.ROOT)
-                        + " remote is open already");
-            }
-            OPEN_SLOTS[slot.ordinal()] = true;
+        ButtonListenerAdapter(ButtonListener listener) {
+            this.listener = listener;
         }
-    }
 
-    private static void release(RemoteSlot slot) {
-        synchronized (OPEN_SLOTS) {
-            OPEN_SLOTS[slot.ordinal()] = false;
+        @Override
+        public void buttonChanged(Button button, boolean pressed, RemoteState state) {
+            listener.buttonChanged(button, pressed, state);
+        }
+
+        @Override
+        public boolean equals(Object other) {
+            return other instanceof ButtonListenerAdapter && ((ButtonListenerAdapter) other).listener == listener;
+        }
+
+        @Override
+        public int hashCode() {
+            return System.identityHashCode(listener);
         }
     }
 }

@@ -1,0 +1,19 @@
+package herd.input;
+
+import java.nio.ByteBuffer;
+
+/** {@link RemoteCalls} through the library {@code herdinput}. */
+final class NativeRemoteCalls implements RemoteCalls {
+    @Override public String[] list() { return NativeRemotes.list(); }
+    @Override public long open(String path) { return NativeRemotes.open(path); }
+    @Override public int read(long handle, ByteBuffer record, long timeoutNanos) {
+        return NativeRemotes.read(handle, record, timeoutNanos);
+    }
+    @Override public boolean setLeds(long handle, int leds) { return NativeRemotes.setLeds(handle, leds); }
+    @Override public boolean setRumble(long handle, boolean on) { return NativeRemotes.setRumble(handle, on); }
+    @Override public void close(long handle) { NativeRemotes.close(handle); }
+    @Override public void release(long handle) { NativeRemotes.release(handle); }
+    @Override public long watchStart() { return NativeRemotes.watchStart(); }
+    @Override public int watch(long watcher, long timeoutNanos) { return NativeRemotes.watch(watcher, timeoutNanos); }
+    @Override public void watchStop(long watcher) { NativeRemotes.watchStop(watcher); }
+}

@@ -1,0 +1,30 @@
+package herd.input;
+
+import java.nio.ByteBuffer;
+
+/**
+ * The calls of {@link NativeRemotes}, so that the remotes' Java side runs over the library
+ * {@code herdinput} or, in its own tests, over a stand-in. The meanings are those of
+ * {@link NativeRemotes}.
+ */
+interface RemoteCalls {
+    String[] list();
+
+    long open(String path);
+
+    int read(long handle, ByteBuffer record, long timeoutNanos);
+
+    boolean setLeds(long handle, int leds);
+
+    boolean setRumble(long handle, boolean on);
+
+    void close(long handle);
+
+    void release(long handle);
+
+    long watchStart();
+
+    int watch(long watcher, long timeoutNanos);
+
+    void watchStop(long watcher);
+}
