@@ -1,6 +1,7 @@
 #include "RemoteCore.h"
 
 #include "HandleTable.h"
+#include "HidPath.h"
 #include "RemoteHost.h"
 #include "RemoteSession.h"
 #include "WiimoteProbe.h"
@@ -68,7 +69,7 @@ std::int64_t remoteOpen(const char* path) {
   std::int32_t count = hidListDevices(remoteMatch, present, remoteListCapacity);
   std::uint16_t productId = 0;
   for (std::int32_t i = 0; i < count && i < remoteListCapacity; ++i) {
-    if (remoteSamePath(present[i].path, path)) productId = present[i].productId;
+    if (hidSamePath(present[i].path, path)) productId = present[i].productId;
   }
   if (productId == 0) return 0;
   RemoteTurnHeld held(core().paths, true);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "RemoteDecode.h"
+#include "WiimoteProtocol.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ void decodeClassic(const std::uint8_t* ext, bool interleaved, RemoteRecord& reco
   std::uint32_t released = (static_cast<std::uint32_t>(ext[4]) << 8) | ext[5];
   if (interleaved) released = (released & ~0x0003u) | ((ext[1] & 0x01u) << 1) | (ext[0] & 0x01u);
   // Bit 0 of byte 4 is no button (always 1, or the MotionPlus's extension bit).
-  record.extensionButtons = ~released & 0xFFFEu;
+  record.extensionButtons = ~released & WiiClassicButtonsAll;
 }
 
 // Yaw, roll, pitch: eight low bits in bytes 0-2, six high in bits 7-2 of bytes 3-5; the slow

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "HidPath.h"
 #include "MiceClock.h"
 #include "RemoteClock.h"
 #include "WiimoteProtocol.h"
@@ -38,15 +39,7 @@ bool RemoteSession::open(const char* path, std::uint16_t productId, bool kernelD
   return true;
 }
 
-bool remoteSamePath(const char* a, const char* b) {
-  for (std::uint32_t i = 0; i < hidPathCapacity; ++i) {
-    if (a[i] != b[i]) return false;
-    if (a[i] == '\0') return true;
-  }
-  return false;
-}
-
-bool RemoteSession::holds(const char* path) const { return holdsPath_ && remoteSamePath(path_, path); }
+bool RemoteSession::holds(const char* path) const { return holdsPath_ && hidSamePath(path_, path); }
 
 std::int32_t RemoteSession::read(RemoteRecord& record, std::int64_t timeoutMs) {
   std::int64_t deadline = remoteClockMs() + (timeoutMs > 0 ? timeoutMs : 0);

@@ -17,8 +17,6 @@
 // thread gets the device between them, and a close is seen within one slice.
 constexpr std::uint32_t remoteReadSliceMs = 10;
 
-bool remoteSamePath(const char* a, const char* b);
-
 class RemoteSession {
  public:
   RemoteSession();

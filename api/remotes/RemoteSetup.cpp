@@ -104,21 +104,21 @@ bool RemoteSetup::awaitWrite(std::uint32_t location, const std::uint8_t* data, s
 
 // A write that fails leaves nothing to wait for; the queue goes on.
 bool RemoteSetup::perform(RemoteStep step, std::int64_t nowMs) {
-  static constexpr std::uint8_t start1 = WiiExtensionStartByte1, start2 = WiiExtensionStartByte2;
+  static constexpr std::uint8_t start1 = WiiExtensionInitValue, start2 = WiiExtensionNoEncryption;
   switch (step) {
     case RemoteStep::ReadCalibration: return awaitRead(WiiLocationCalibration, calibrationSize);
     case RemoteStep::RequestStatus: readSize_ = 0; return output_.sendStatusRequest();
-    case RemoteStep::StartExtension1: return awaitWrite(WiiLocationExtensionStart1, &start1, 1);
-    case RemoteStep::StartExtension2: return awaitWrite(WiiLocationExtensionStart2, &start2, 1);
-    case RemoteStep::ReadExtensionId: return awaitRead(WiiLocationExtensionId, extensionIdSize);
+    case RemoteStep::StartExtension1: return awaitWrite(WiiLocationExtensionInitFirst, &start1, 1);
+    case RemoteStep::StartExtension2: return awaitWrite(WiiLocationExtensionInitSecond, &start2, 1);
+    case RemoteStep::ReadExtensionId: return awaitRead(WiiLocationExtensionIdentity, extensionIdSize);
     case RemoteStep::ReadNunchukCalibration: return awaitRead(WiiLocationExtensionCalibration, nunchukCalibrationSize);
-    case RemoteStep::ProbeMotionPlus: return awaitRead(WiiLocationMotionPlusId, extensionIdSize);
-    case RemoteStep::StartMotionPlus: return awaitWrite(WiiLocationMotionPlusStart, &start1, 1);
+    case RemoteStep::ProbeMotionPlus: return awaitRead(WiiLocationMotionPlusIdentity, extensionIdSize);
+    case RemoteStep::StartMotionPlus: return awaitWrite(WiiLocationMotionPlusInit, &start1, 1);
     case RemoteStep::SetMotionPlusMode: {
       std::uint8_t mode = WiiMotionPlusAlone;
-      if (decode_.extension == RemoteExtensionNunchuk) mode = WiiMotionPlusNunchuk;
+      if (decode_.extension == RemoteExtensionNunchuk) mode = WiiMotionPlusNunchukPassThrough;
       if (decode_.extension == RemoteExtensionClassic || decode_.extension == RemoteExtensionClassicPro) {
-        mode = WiiMotionPlusClassic;
+        mode = WiiMotionPlusClassicPassThrough;
       }
       return awaitWrite(WiiLocationMotionPlusMode, &mode, 1);
     }
