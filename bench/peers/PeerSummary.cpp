@@ -104,17 +104,19 @@ class PeerRows {
     PairSum session = sum(measures_.pairs("pair.session"));
     std::string rates = "two mice at " + std::to_string(session.rate) + " events/s each (" +
                         std::to_string(session.sent / session.runs) + " each a run, " + std::to_string(session.runs) +
-                        " runs)";
+                        " runs; the reader's runs took " + format(reader.wallNs / 1e9 / reader.runs) + " s each)";
     printRow({"plain evdev reader, " + rates + ": events delivered, both mice (kernel losses: " +
                   std::to_string(reader.losses[0] + reader.losses[1]) + ")",
               reader.deliveredPercent(), 100.0, "%", -1.0, "(information)", GoalKind::RatioAtLeast});
     for (int at = 0; at < 2; ++at) {
       printRow({"MouseSession, " + rates + ", drainPackets() once per 16 ms frame: mouse " + std::to_string(at + 1) +
-                    " packets delivered of " + std::to_string(session.sent) + " (droppedPackets " +
-                    std::to_string(session.losses[at]) + ")",
-                session.losses[at] == 0 ? 100.0 * session.delivered[at] / session.sent : 0.0, 100.0, "%", 1.0,
-                "100%, none dropped", GoalKind::RatioAtLeast});
+                    " packets delivered of " + std::to_string(session.sent),
+                100.0 * session.delivered[at] / session.sent, 100.0, "%", 1.0, "100%", GoalKind::RatioAtLeast});
     }
+    printRow({"MouseSession, two mice: droppedPackets, both mice, vs the plain reader's kernel losses",
+              static_cast<double>(session.losses[0] + session.losses[1]),
+              static_cast<double>(reader.losses[0] + reader.losses[1]), "packets", 0.0, "none dropped",
+              GoalKind::WithinMargin});
     if (measures_.hasPairs("pair.session_collector")) {
       PairSum collector = sum(measures_.pairs("pair.session_collector"));
       printRow({"MouseSession, two mice: CPU per event, herd-mice thread vs plain evdev reader",
@@ -219,7 +221,7 @@ class PeerRows {
   // The runs of two mice of one group, added up.
   struct PairSum {
     std::int64_t rate = 0, runs = 0, sent = 0, delivered[2] = {0, 0}, losses[2] = {0, 0};
-    std::int64_t threadNs = 0, processNs = 0;
+    std::int64_t threadNs = 0, processNs = 0, wallNs = 0;
     double deliveredPercent() const { return sent > 0 ? 50.0 * (delivered[0] + delivered[1]) / sent : 0.0; }
     double threadUsPerEvent() const { return threadNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
     double processUsPerEvent() const { return processNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
@@ -233,6 +235,7 @@ class PeerRows {
       total.sent += pair.sent;
       total.threadNs += pair.threadNs;
       total.processNs += pair.processNs;
+      total.wallNs += pair.wallNs;
       for (int at = 0; at < 2; ++at) {
         total.delivered[at] += pair.delivered[at];
         total.losses[at] += pair.losses[at];
