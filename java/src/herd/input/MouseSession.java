@@ -95,6 +95,8 @@ public final class MouseSession implements AutoCloseable {
     private volatile Throwable startFailure;
 
     // The collecting thread's own.
+    private final List<MousePacket> collected = new ArrayList<>();
+    private final List<MousePacket> queued = new ArrayList<>();
     private final Map<Integer, Mouse> live = new HashMap<>();
     private final Map<Mouse.Identity, Mouse> known = new HashMap<>();
 
@@ -432,7 +434,10 @@ public final class MouseSession implements AutoCloseable {
             if (packet == null) {
                 return null;
             }
-            unfolded.addAll(packet.toEvents());
+            // One by one: ArrayDeque.addAll copies the list into an array first.
+            for (MouseEvent event : packet.toEvents()) {
+                unfolded.add(event);
+            }
         }
         checkOpen();
         return unfolded.poll();
@@ -461,6 +466,7 @@ public final class MouseSession implements AutoCloseable {
         } catch (RuntimeException | Error failure) {
             startFailure = failure;
         } finally {
+            handOver();
             started.countDown();
         }
         if (!usable) {
@@ -469,6 +475,7 @@ public final class MouseSession implements AutoCloseable {
         try {
             while (!closed.get()) {
                 source.collect(sink, -1);
+                handOver();
             }
         } finally {
             source.stop();
@@ -504,13 +511,29 @@ public final class MouseSession implements AutoCloseable {
         });
     }
 
+    /** Gathers what one collection brought, on the collecting thread; handOver() passes it on. */
     private void deliver(MousePacket packet) {
-        if (queue != null && !packet.additionMark()) {
-            queue.offer(packet);
+        collected.add(packet);
+    }
+
+    /** Hands the packets of a collection to the queue and the listeners, each in one go. */
+    private void handOver() {
+        if (collected.isEmpty()) {
+            return;
+        }
+        if (queue != null) {
+            queued.clear();
+            for (MousePacket packet : collected) {
+                if (!packet.additionMark()) {
+                    queued.add(packet);
+                }
+            }
+            queue.offerAll(queued);
         }
         if (!listeners.isEmpty()) {
-            listenerQueue.offer(packet);
+            listenerQueue.offerAll(collected);
         }
+        collected.clear();
     }
 
     /** What the source reports, on the collecting thread. */
