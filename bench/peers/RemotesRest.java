@@ -6,7 +6,7 @@ import herd.input.WiiRemote;
 /**
  * The remotes' API at rest, in a JVM of its own: loaded with no remote there, then with a
  * RemoteWatcher waiting for one, each for REST_SECONDS; then one remote open and still (it
- * reports at 100 Hz) with nothing reading its state, for REST_SECONDS too. The rest rows are
+ * reports at 100 Hz) with nothing reading its state, for REST_SECONDS too, after 5 s of it. The rest rows are
  * per second, the still one per report the remote sent; BareJvmRest gives what the JVM alone
  * costs.
  *   RemotesRest HELPER REST_SECONDS
@@ -14,7 +14,8 @@ import herd.input.WiiRemote;
 public final class RemotesRest {
     private static final String WATCHER = "herd-remote-watcher";
     private static final long DATA_WAIT_MILLIS = 5000;
-    private static final long SETTLE_MILLIS = 1000;
+    /** Long enough for the JIT to compile the reader's loop before the still remote is timed. */
+    private static final long SETTLE_MILLIS = 5000;
 
     private RemotesRest() {
     }
