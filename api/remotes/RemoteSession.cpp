@@ -57,6 +57,7 @@ std::int32_t RemoteSession::read(RemoteRecord& record, std::int64_t timeoutMs) {
       gone_ = true;
       return remoteReadGone;
     }
+    setup_.onRead(length > 0, remoteClockMs());
     if (length > 0) {
       record_.nanoTime = monotonicNanos();
       ++record_.sequence;

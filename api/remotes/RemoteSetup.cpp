@@ -28,6 +28,7 @@ void RemoteSetup::start(std::int64_t nowMs) {
   extensionPlugged_ = motionPlusStarting_ = false;
   modeSent_ = 0;
   modeConfirmed_ = modeLost_ = false;
+  calibrationTries_ = 0;
   nextStatusAtMs_ = nowMs + remoteStatusIntervalMs;
   nextMotionPlusProbeAtMs_ = nowMs + remoteMotionPlusProbeIntervalMs;
   queue(RemoteStep::ReadCalibration);
@@ -56,8 +57,18 @@ void RemoteSetup::queueCameraAndMode() {
   for (RemoteStep step : steps) queue(step);
 }
 
+void RemoteSetup::onRead(bool reportCame, std::int64_t nowMs) {
+  if (!waiting_ || nowMs < deadlineMs_) return;
+  if (reportCame) {
+    ++overdueReports_;
+  } else {
+    overdueSilence_ = true;
+  }
+}
+
 void RemoteSetup::advance(std::int64_t nowMs) {
-  if (waiting_ && nowMs >= deadlineMs_) {
+  bool readThrough = overdueSilence_ || overdueReports_ >= remoteQueueDepth;
+  if (waiting_ && nowMs >= deadlineMs_ && readThrough) {
     if (current_ == RemoteStep::RequestStatus || readSize_ == 0) {
       waiting_ = false;
     } else {
@@ -73,6 +84,8 @@ void RemoteSetup::advance(std::int64_t nowMs) {
     if (perform(step, nowMs)) {
       waiting_ = true;
       deadlineMs_ = nowMs + remoteAnswerWaitMs;
+      overdueReports_ = 0;
+      overdueSilence_ = false;
     }
   }
 }
@@ -212,6 +225,7 @@ void RemoteSetup::finishRead(bool answered, std::uint8_t error) {
   switch (current_) {
     case RemoteStep::ReadCalibration:
       decode_.accelKnown = answered && parseAccelCalibration(readBuffer_, decode_.accel);
+      if (!answered && ++calibrationTries_ < remoteCalibrationTries) queue(RemoteStep::ReadCalibration);
       break;
     case RemoteStep::ReadExtensionId:
       if (answered) {

@@ -36,8 +36,14 @@ enum class RemoteStep : std::uint8_t {
 // the MotionPlus's own address this often: the remote tells nothing when one is plugged.
 constexpr std::int64_t remoteStatusIntervalMs = 30000;
 constexpr std::int64_t remoteMotionPlusProbeIntervalMs = 3000;
-// How long a step waits for its answer before the queue goes on without it.
+// How long a step waits for its answer before the queue goes on without it. The answer may
+// wait in the device's queue behind reports nobody read meanwhile (the caller stopped reading
+// for a while): an overdue answer is given up only once the queue was read through, a read
+// that found nothing or more reports than either system queues (hidraw 64, Windows 32).
 constexpr std::int64_t remoteAnswerWaitMs = 1000;
+constexpr int remoteQueueDepth = 64;
+// A calibration read that got no answer is asked again, this often at most.
+constexpr int remoteCalibrationTries = 3;
 // Data reports of another mode this long after our mode was set, none of ours among them:
 // another writer's mode came after ours (the kernel's driver), so ours is set again.
 constexpr std::int64_t remoteModeSettleMs = 500;
@@ -56,6 +62,8 @@ class RemoteSetup {
   void onReadData(const std::uint8_t* report);
   void onAcknowledge(const std::uint8_t* report);
   void onDataReport(std::uint8_t reportId, std::int64_t nowMs);
+  // Every read: a report came (true) or none within the slice.
+  void onRead(bool reportCame, std::int64_t nowMs);
 
   bool idle() const { return !waiting_ && count_ == 0; }
   bool extensionPlugged() const { return extensionPlugged_; }
@@ -84,6 +92,9 @@ class RemoteSetup {
   bool waiting_ = false;
   RemoteStep current_ = RemoteStep::SetMode;
   std::int64_t deadlineMs_ = 0;
+  int overdueReports_ = 0;
+  bool overdueSilence_ = false;
+  int calibrationTries_ = 0;
 
   std::uint8_t readBuffer_[16] = {};
   std::uint16_t readAddress_ = 0;

@@ -149,12 +149,15 @@ public final class HerdDemo {
             }
             if (remote.isPresent()) {
                 // state() never waits; a --fast run, faster than the remote, lets it catch up.
-                seen = fast ? remote.get().awaitChange(seen, FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS)
-                        : remote.get().state();
+                seen = fast ? reportAfterStep(remote.get(), seen) : remote.get().state();
                 recording.remote.add(new DemoRecording.RemoteSample(t, seen));
             }
             if (mice.isPresent()) {
-                for (Optional<MouseEvent> event = mice.get().poll(); event.isPresent(); event = mice.get().poll()) {
+                // A --fast run lets the mice's reader catch up too: a reader left behind by more
+                // than the kernel's buffer loses input, as on a real machine.
+                Optional<MouseEvent> first = fast ? mice.get().poll(FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS)
+                        : mice.get().poll();
+                for (Optional<MouseEvent> event = first; event.isPresent(); event = mice.get().poll()) {
                     recording.addEvent(t, event.get());
                 }
             }
@@ -171,6 +174,25 @@ public final class HerdDemo {
             }
         }
         return recording;
+    }
+
+    /**
+     * A state from a report that surely came after this frame's script step: the second report
+     * from now (the one on its way may predate the step), or the next change where the remote's
+     * reports are not counted (the fixed handset classes).
+     */
+    private static RemoteState reportAfterStep(WiiRemote remote, RemoteState seen) throws InterruptedException {
+        RemoteState state = remote.state();
+        if (state.sequence() == 0) {
+            return remote.awaitChange(seen, FAST_FRAME_WAIT_MS, TimeUnit.MILLISECONDS);
+        }
+        long wanted = state.sequence() + 2;
+        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(FAST_FRAME_WAIT_MS);
+        for (long left = FAST_FRAME_WAIT_MS; state.sequence() < wanted && left > 0;
+                left = TimeUnit.NANOSECONDS.toMillis(deadline - System.nanoTime())) {
+            state = remote.awaitChange(state, left, TimeUnit.MILLISECONDS);
+        }
+        return state;
     }
 
     private static void waitForFrame(long startNanos, int frame) throws InterruptedException {

@@ -151,23 +151,25 @@ class WiiRemoteTest {
             }
         });
 
-        // The reader thread is held inside the listener: no report is read meanwhile.
+        // A listener that blocks holds up no reading: the state goes on with the remote.
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_PLUS);
         listening.await();
-        RemoteState held = remote.state();
-        assertTrue(held.pressed(Button.PLUS));
-        assertSame(held, remote.state(), "the state is there while the reader is away");
+        assertTrue(remote.state().pressed(Button.PLUS));
+        VirtualDevices.setButtons(0, 0);
+        RemoteWaits.awaitState(remote, s -> !s.pressed(Button.PLUS));
 
         // A silent remote: the reader's reads time out, and the state stays as it was.
         VirtualDevices.setSilent(0, true);
-        letGo.countDown();
+        RemoteWaits.awaitReads(2);
+        RemoteState held = remote.state();
         RemoteWaits.awaitReads(20);
-        assertSame(held, remote.state());
+        assertSame(held, remote.state(), "the state is there while the remote says nothing");
         assertSame(held, remote.awaitChange(held, 0, TimeUnit.MILLISECONDS));
 
+        letGo.countDown();
         VirtualDevices.setSilent(0, false);
-        VirtualDevices.setButtons(0, 0);
-        assertFalse(RemoteWaits.awaitState(remote, s -> !s.pressed(Button.PLUS)).pressed(Button.PLUS), "reading again");
+        VirtualDevices.setButtons(0, VirtualDevices.BUTTON_MINUS);
+        assertTrue(RemoteWaits.awaitState(remote, s -> s.pressed(Button.MINUS)).pressed(Button.MINUS), "reading again");
     }
 
     @Test

@@ -41,6 +41,22 @@ TEST_F(RemoteCoreTest, NoValueBeforeTheFirstDataReport) {
   EXPECT_EQ(record.sequence, 1);
 }
 
+// The caller reads one remote for seconds before it reads the other: the other's answers wait
+// in its queue (Windows' 32, dropping the oldest), and are still taken for what they answer.
+TEST_F(RemoteCoreTest, AnswerQueuedWhileTheCallerReadAnotherRemoteIsStillTaken) {
+  bus.queueInput(32, true);
+  bus.addRemote();
+  bus.addRemote();
+  std::vector<std::string> paths = listed();
+  std::int64_t first = open(paths[0]);
+  std::int64_t second = open(paths[1]);
+  readReports(first, 300);
+  readReports(second, 30);
+  EXPECT_NE(record.flags & RemoteHasAcceleration, 0u);
+  EXPECT_EQ(record.reportId, WiiInButtonsAccelIr);
+  EXPECT_EQ(readsOf(WiiLocationCalibration), 2u);  // one for each, none asked again
+}
+
 TEST_F(RemoteCoreTest, DotsAndButtonsOfOneReportComeTogether) {
   SimWiimote& remote = bus.addRemote();
   std::int64_t handle = openFirst();

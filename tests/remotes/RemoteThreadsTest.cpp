@@ -1,21 +1,36 @@
 // The core on several threads, as Java calls it: one reader per remote, writes and close
-// from others. The simulated bus is reached through the virtual world's lock (--wrap).
+// from others. The simulated bus holds a lock in each platform call, as in the virtual flavour.
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 #include "RemoteCoreFixture.h"
-#include "VirtualWorld.h"
+#include "SimWorldLock.h"
 
 namespace {
 
+std::mutex world;
+
+class RemoteThreadsTest : public RemoteCoreTest {
+ protected:
+  void SetUp() override {
+    RemoteCoreTest::SetUp();
+    guardSimulatedWorldWith(&world);
+  }
+  void TearDown() override {
+    RemoteCoreTest::TearDown();
+    guardSimulatedWorldWith(nullptr);
+  }
+};
+
 // A read that waits (the remote holds its input) ends with Gone when another thread closes.
-TEST_F(RemoteCoreTest, CloseOnAnotherThreadEndsAWaitingRead) {
+TEST_F(RemoteThreadsTest, CloseOnAnotherThreadEndsAWaitingRead) {
   bus.addRemote();
   std::int64_t handle = openFirst();
   readReports(handle, 20);
   {
-    std::lock_guard<std::mutex> hold(virtualWorldLock());
+    std::lock_guard<std::mutex> hold(world);
     bus.holdInput(true);
   }
   std::atomic<int> result{99};
@@ -31,7 +46,7 @@ TEST_F(RemoteCoreTest, CloseOnAnotherThreadEndsAWaitingRead) {
 }
 
 // LEDs and rumble from another thread while the reader reads: each write gets its turn.
-TEST_F(RemoteCoreTest, WritesFromAnotherThreadWhileReading) {
+TEST_F(RemoteThreadsTest, WritesFromAnotherThreadWhileReading) {
   SimWiimote& remote = bus.addRemote();
   std::int64_t handle = openFirst();
   std::atomic<bool> stop{false};
@@ -50,7 +65,7 @@ TEST_F(RemoteCoreTest, WritesFromAnotherThreadWhileReading) {
   stop = true;
   reader.join();
   EXPECT_EQ(taken, 100);
-  std::lock_guard<std::mutex> hold(virtualWorldLock());
+  std::lock_guard<std::mutex> hold(world);
   EXPECT_EQ(remote.leds(), 99 & 0x0F);
 }
 

@@ -190,7 +190,11 @@ TEST_F(RemoteCoreOnHidraw, CloseOnAnotherThreadEndsAWaitingReadAtOnce) {
 TEST_F(RemoteCoreOnHidraw, WatchWakesWhenARemoteArrivesAndStops) {
   std::int64_t watcher = remoteWatchStart();
   ASSERT_NE(watcher, 0);
-  EXPECT_EQ(remoteWatch(watcher, 50000000), 0);
+  // The nodes of the remotes earlier tests removed may still be leaving.
+  int settled = 0;
+  for (int i = 0; i < 50 && (settled = remoteWatch(watcher, 100000000)) == 1; ++i) {
+  }
+  EXPECT_EQ(settled, 0);
   std::thread plug([&] {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     addRemote();

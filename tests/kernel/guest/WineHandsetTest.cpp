@@ -29,6 +29,7 @@
 
 #include "RemoteScript.h"
 #include "UhidRemote.h"
+#include "WinePath.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ std::vector<std::uint16_t> productIdsOf(const std::string& list) {
     ids.push_back(static_cast<std::uint16_t>(std::strtoul(item.c_str(), nullptr, 16)));
   }
   return ids;
-}
-
-std::string windowsPath(const std::string& path) {
-  std::string result = "Z:" + path;
-  std::replace(result.begin(), result.end(), '/', '\\');
-  return result;
 }
 
 bool eventually(const std::function<bool()>& condition, int limitMs = 3000) {

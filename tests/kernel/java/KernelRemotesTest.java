@@ -139,21 +139,25 @@ class KernelRemotesTest {
         assertEquals("done", command("number 0"));
         RemoteState state = await(remote, s -> s.accelerationX() < -4f);
         List<RemoteState> states = new ArrayList<>();
-        while (states.size() < 40) {
+        while (states.size() < 100) {
             state = remote.awaitChange(state, PATIENCE_MS, TimeUnit.MILLISECONDS);
             states.add(state);
         }
+        int advancedByOne = 0;
         for (int i = 1; i < states.size(); i++) {
             RemoteState before = states.get(i - 1);
             RemoteState after = states.get(i);
             long reportsBetween = after.sequence() - before.sequence();
             assertTrue(reportsBetween > 0, "one state per report: " + before + " then " + after);
             assertTrue(after.nanoTime() > before.nanoTime(), "each with its own arrival");
-            // Each data report's X byte is its number: the state's X is its own report's.
-            assertEquals((raw(before.accelerationX()) + reportsBetween) % 256, raw(after.accelerationX()),
-                    "X of report " + after.sequence());
+            // Each data report's X byte is its number; other reports (status, acknowledgements)
+            // leave it. A state whose X lagged behind its report would fall short here.
+            long advanced = (raw(after.accelerationX()) - raw(before.accelerationX()) + 256) % 256;
+            assertTrue(advanced <= reportsBetween, "X of report " + after.sequence() + " is ahead of it");
+            advancedByOne += reportsBetween == 1 && advanced == 1 ? 1 : 0;
             assertTrue(after.pressed(Button.A), "the buttons of the same report");
         }
+        assertTrue(advancedByOne >= 80, "of 99 states, " + advancedByOne + " were the next data report's");
         awaitHelperState(0, "mode 0x33 rumble 0 leds 1");
     }
 
@@ -166,7 +170,13 @@ class KernelRemotesTest {
             assertEquals("done", command("dot 0 " + i + " " + dots[i][0] + " " + dots[i][1] + " " + dots[i][2]));
         }
         assertEquals("camera on, mode 0x33 rumble 0 leds 1", awaitCamera(0));
-        RemoteState seen = await(remote, s -> s.dots().stream().allMatch(Dot::visible));
+        RemoteState seen = remote.state();
+        for (long deadline = System.currentTimeMillis() + PATIENCE_MS;
+                !seen.dots().stream().allMatch(Dot::visible) && System.currentTimeMillis() < deadline;) {
+            seen = remote.awaitChange(seen, 100, TimeUnit.MILLISECONDS);
+        }
+        assertTrue(seen.dots().stream().allMatch(Dot::visible), "never all four: " + seen + " (dot sizes "
+                + seen.dot(0).size() + ", the remote now: " + command("camera 0") + ", " + command("state 0") + ")");
         for (int i = 0; i < dots.length; i++) {
             assertEquals(dots[i][0] / 1024f, seen.dot(i).x(), 1e-6f, "dot " + i);
             assertEquals(dots[i][1] / 768f, seen.dot(i).y(), 1e-6f, "dot " + i);

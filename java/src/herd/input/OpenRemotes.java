@@ -4,6 +4,7 @@ import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.concurrent.TimeUnit;
 
 /**
  * The remotes this JVM has open: each one once, each with its player number (the lowest one
@@ -11,6 +12,8 @@ import java.util.Map;
  * program that exits without {@link WiiRemote#close()} leaves no remote rumbling.
  */
 final class OpenRemotes {
+    /** How long the JVM's exit waits at most for the remotes' readers to let them go, all together. */
+    private static final long EXIT_WAIT_MILLIS = 250;
     private static final Map<String, Integer> PLAYERS = new HashMap<>();
     private static final List<WiiRemote> REMOTES = new ArrayList<>();
     private static boolean hooked;
@@ -60,6 +63,10 @@ final class OpenRemotes {
         }
         for (WiiRemote remote : open) {
             remote.letGoAtExit();
+        }
+        long deadline = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(EXIT_WAIT_MILLIS);
+        for (WiiRemote remote : open) {
+            remote.awaitReaderUntil(deadline);
         }
     }
 }

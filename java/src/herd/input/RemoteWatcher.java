@@ -74,8 +74,9 @@ public final class RemoteWatcher implements AutoCloseable {
      */
     public static RemoteWatcher start(RemotePresenceListener listener) {
         Objects.requireNonNull(listener, "listener");
+        RemoteCalls calls = RemoteCore.require();
         try {
-            return start(RemoteCore.require(), listener);
+            return start(calls, listener);
         } catch (UnsatisfiedLinkError missing) {
             throw RemoteCore.missing(missing);
         }

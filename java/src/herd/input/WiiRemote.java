@@ -65,8 +65,6 @@ public final class WiiRemote implements AutoCloseable {
     public static final long SETTING_DELAY_MILLIS = 20;
 
     private static final long READ_TIMEOUT_NANOS = TimeUnit.MILLISECONDS.toNanos(SETTING_DELAY_MILLIS);
-    /** How long the JVM's exit waits at most for a remote's reader to let it go. */
-    private static final long EXIT_WAIT_MILLIS = 250;
     private static final int ALL_LEDS = 0x0F;
     private static final int LEDS_PER_REMOTE = 4;
 
@@ -400,11 +398,18 @@ public final class WiiRemote implements AutoCloseable {
         wakeWaiters();
     }
 
-    /** The JVM exits: rumble off and buttons-only reporting, waiting only a little for the reader. */
+    /**
+     * The JVM exits: rumble off and buttons-only reporting (the native close does both at once;
+     * through the fixed classes the reader does them as it ends).
+     */
     void letGoAtExit() {
         closed.set(true);
         link.close();
-        Threads.joinUninterruptibly(reader, EXIT_WAIT_MILLIS);
+    }
+
+    /** Waits for the reader to end at most until the deadline, on {@link System#nanoTime()}'s clock. */
+    void awaitReaderUntil(long deadlineNanos) {
+        Threads.joinUninterruptibly(reader, Math.max(0, TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime())));
     }
 
     private void checkOpen() {
