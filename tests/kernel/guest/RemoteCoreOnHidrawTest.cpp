@@ -201,6 +201,9 @@ TEST_F(RemoteCoreOnHidraw, WatchWakesWhenARemoteArrivesAndStops) {
   });
   EXPECT_EQ(remoteWatch(watcher, 5000000000LL), 1);
   plug.join();
+  // The node's creation may be followed by its permissions (the attribute changes): let them pass.
+  for (int i = 0; i < 50 && remoteWatch(watcher, 100000000) == 1; ++i) {
+  }
   std::atomic<int> result{99};
   std::thread waiting([&] { result = remoteWatch(watcher, 60000000000LL); });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
