@@ -102,10 +102,8 @@ class PeerRows {
     }
     PairSum reader = sum(measures_.pairs("pair.evdev"));
     PairSum session = sum(measures_.pairs("pair.session"));
-    std::string rates = "two mice at " + std::to_string(session.rate) + " events/s each (" +
-                        std::to_string(session.sent / session.runs) + " each a run, " + std::to_string(session.runs) +
-                        " runs; the reader's runs took " + format(reader.wallNs / 1e9 / reader.runs) + " s each)";
-    printRow({"plain evdev reader, " + rates + ": events delivered, both mice (kernel losses: " +
+    std::string rates = session.describe();
+    printRow({"plain evdev reader, " + reader.describe() + ": events delivered, both mice (kernel losses: " +
                   std::to_string(reader.losses[0] + reader.losses[1]) + ")",
               reader.deliveredPercent(), 100.0, "%", -1.0, "(information)", GoalKind::RatioAtLeast});
     for (int at = 0; at < 2; ++at) {
@@ -277,6 +275,15 @@ class PeerRows {
     double deliveredPercent() const { return sent > 0 ? 50.0 * (delivered[0] + delivered[1]) / sent : 0.0; }
     double threadUsPerEvent() const { return threadNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
     double processUsPerEvent() const { return processNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
+    // The producer may not keep the pace asked for in the emulated machine: the rate it reached
+    // is the one that counts.
+    std::string describe() const {
+      double seconds = wallNs / 1e9 / std::max<std::int64_t>(runs, 1);
+      std::int64_t each = sent / std::max<std::int64_t>(runs, 1);
+      return "two mice at " + format(each / std::max(seconds, 1e-9)) + " events/s each (" + std::to_string(rate) +
+             " asked; " + std::to_string(each) + " each a run in " + format(seconds) + " s, " + std::to_string(runs) +
+             " runs)";
+    }
   };
 
   static PairSum sum(const std::vector<PairRun>& pairs) {

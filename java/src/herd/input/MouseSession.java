@@ -23,13 +23,15 @@ import java.util.concurrent.locks.ReentrantLock;
  * <p>{@link #open()} starts a thread of the session's own that finds the mice and collects
  * their input. It waits in the native library until input arrives (nothing runs while no
  * mouse moves), takes every waiting packet at once and sees mice plugged in while it runs
- * ({@link MouseListener#mouseAdded}). On Linux each packet carries the kernel's time stamp; on
- * Windows the time the capture thread read it (a native thread of the session's own reads Raw
- * Input in batches), and packets that Windows sends without a device (precision touchpads,
- * injected input) come from one mouse named "System pointer". Only when {@code herdinput.dll}
- * cannot be loaded does a session on Windows fall back to asking {@code Herdpoint} for input
- * every 2 ms, knowing the mice found at the start only ({@code herdpoint.jar} must then be on
- * the class path).
+ * ({@link MouseListener#mouseAdded}). While input streams, it collects on Linux at most once
+ * per 0.5 ms, so that a fast mouse costs one wake-up per batch rather than one per packet;
+ * input after a quiet spell is collected at once. On Linux each packet carries the kernel's
+ * time stamp; on Windows the time the capture thread read it (a native thread of the session's
+ * own reads Raw Input in batches), and packets that Windows sends without a device (precision
+ * touchpads, injected input) come from one mouse named "System pointer". Only when
+ * {@code herdinput.dll} cannot be loaded does a session on Windows fall back to asking
+ * {@code Herdpoint} for input every 2 ms, knowing the mice found at the start only
+ * ({@code herdpoint.jar} must then be on the class path).
  *
  * <p>Input reaches the program as packets ({@link MousePacket}: what a mouse reported at
  * once, both axes, its buttons and wheels) or, for code written for it, one event per axis,
@@ -434,10 +436,7 @@ public final class MouseSession implements AutoCloseable {
             if (packet == null) {
                 return null;
             }
-            // One by one: ArrayDeque.addAll copies the list into an array first.
-            for (MouseEvent event : packet.toEvents()) {
-                unfolded.add(event);
-            }
+            packet.addEventsTo(unfolded);
         }
         checkOpen();
         return unfolded.poll();
