@@ -6,9 +6,9 @@ import herd.input.WiiRemote;
 /**
  * The remotes' API at rest, in a JVM of its own: loaded with no remote there, then with a
  * RemoteWatcher waiting for one, each for REST_SECONDS; then one remote open and still (it
- * reports at 100 Hz) with nothing reading its state, for REST_SECONDS too, after 5 s of it. The rest rows are
- * per second, the still one per report the remote sent; BareJvmRest gives what the JVM alone
- * costs.
+ * reports at 100 Hz) with nothing reading its state, timed for REST_SECONDS after 5 s of it.
+ * The rest rows are per second, the still one per report the remote sent; BareJvmRest gives
+ * what the JVM alone costs.
  *   RemotesRest HELPER REST_SECONDS
  */
 public final class RemotesRest {
