@@ -1,10 +1,13 @@
 # add_jni_module(<target> OUTPUT_NAME <name> CLASS <jni class prefix>
 #                METHODS <method>:<argument bytes> ... [CLASS <prefix> METHODS ... ...]
-#                SOURCES ... [DEFINES ...] [LIBRARIES ...] [WINDOWS_IMPORTS ...])
+#                SOURCES ... [DEFINES ...] [LIBRARIES ...] [WINDOWS_IMPORTS ...]
+#                [WINDOWS_EXPORTS <C function> ...])
 #
 # Builds one JNI native library into DIST_DIR. Its exports are exactly the listed JNI
 # methods, each CLASS group's under its own class, in the order given: on 32-bit Windows
-# under their stdcall-decorated names (_Java_<class>_<m>@<bytes>), on 64-bit Windows undecorated, on Linux as plain symbols behind a version script.
+# under their stdcall-decorated names (_Java_<class>_<m>@<bytes>), on 64-bit Windows
+# undecorated, on Linux as plain symbols behind a version script; on Windows also the plain C
+# functions of WINDOWS_EXPORTS, for other DLLs of the process to look up.
 # Windows builds link no C runtime: runtime/windows supplies the entry point that runs
 # static construction and destruction, and the memory primitives. Each DLL carries a version
 # resource with the project's version (a resource adds no import).
@@ -34,7 +37,7 @@ function(add_jni_module target)
   foreach(argument IN LISTS ARGN)
     if(argument STREQUAL "CLASS" OR argument STREQUAL "METHODS")
       set(taking ${argument})
-    elseif(argument MATCHES "^(OUTPUT_NAME|SOURCES|DEFINES|LIBRARIES|WINDOWS_IMPORTS)$")
+    elseif(argument MATCHES "^(OUTPUT_NAME|SOURCES|DEFINES|LIBRARIES|WINDOWS_IMPORTS|WINDOWS_EXPORTS)$")
       set(taking "")
       list(APPEND rest ${argument})
     elseif(taking STREQUAL "CLASS")
@@ -47,7 +50,7 @@ function(add_jni_module target)
       list(APPEND rest ${argument})
     endif()
   endforeach()
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEFINES;LIBRARIES;WINDOWS_IMPORTS" ${rest})
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEFINES;LIBRARIES;WINDOWS_IMPORTS;WINDOWS_EXPORTS" ${rest})
 
   set(exports "")
   set(symbols "")
@@ -64,6 +67,9 @@ function(add_jni_module target)
       endif()
       string(APPEND symbols "    ${name};\n")
     endforeach()
+  endforeach()
+  foreach(name IN LISTS ARG_WINDOWS_EXPORTS)
+    string(APPEND exports "  ${name}\n")
   endforeach()
 
   add_library(${target} MODULE ${ARG_SOURCES})

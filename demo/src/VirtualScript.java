@@ -10,6 +10,9 @@ final class VirtualScript {
     // The virtual remote's calibration: 0 g reads 0x80, +1 g reads 0x9A.
     private static final int ZERO_G = 0x80;
     private static final int ONE_G = 0x9A;
+    // The virtual Nunchuk's accelerometer: 0 g reads 512, +1 g reads 720.
+    private static final int NUNCHUK_ZERO_G = 512;
+    private static final int NUNCHUK_ONE_G = 720;
 
     private static final int[] BUTTON_ORDER = {
         VirtualDevices.BUTTON_A, VirtualDevices.BUTTON_B, VirtualDevices.BUTTON_ONE, VirtualDevices.BUTTON_TWO,
@@ -38,6 +41,7 @@ final class VirtualScript {
     void step(int frame) {
         double t = frame * frameSeconds;
         moveRemote(t);
+        moveNunchuk(t);
         pressButtons(t);
         moveMice(frame, t);
     }
@@ -59,6 +63,14 @@ final class VirtualScript {
         // Two more lights below the first two, the lower pair of a four-light bar.
         VirtualDevices.setDot(remote, 2, centreX - 100, centreY + 120, 3);
         VirtualDevices.setDot(remote, 3, centreX + 100, centreY + 120, 2);
+    }
+
+    /** The Nunchuk's stick circles, and Z is held for 0.5 s every 2 s. */
+    private void moveNunchuk(double t) {
+        int stickX = (int) Math.round(128 + 90 * Math.cos(2 * Math.PI * 0.5 * t));
+        int stickY = (int) Math.round(128 + 90 * Math.sin(2 * Math.PI * 0.5 * t));
+        int buttons = t % 2 < 0.5 ? VirtualDevices.NUNCHUK_Z : 0;
+        VirtualDevices.setNunchuk(remote, stickX, stickY, NUNCHUK_ZERO_G, NUNCHUK_ZERO_G, NUNCHUK_ONE_G, buttons);
     }
 
     private void pressButtons(double t) {

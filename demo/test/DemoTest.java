@@ -47,12 +47,15 @@ class DemoTest {
         }
         assertEquals(1, occurrences(output, " s  UNPLUGGED mouse 1"), "reported once in\n" + output);
         assertTrue(output.contains("11 of 11 buttons seen pressed"), output);
+        assertTrue(output.matches("(?s).*dots 1-4 in [1-9]\\d*, [1-9]\\d*, [1-9]\\d*, [1-9]\\d* samples.*"), output);
+        assertTrue(output.matches("(?s).*nunchuk: in [1-9]\\d* samples, stick pushed in [1-9]\\d*, Z held in [1-9]\\d*.*"),
+                output);
         assertTrue(output.contains("Picture: " + png.getAbsolutePath()), output);
 
         BufferedImage picture = ImageIO.read(png);
         assertEquals(DemoPicture.WIDTH, picture.getWidth());
         assertEquals(DemoPicture.HEIGHT, picture.getHeight());
-        for (int panel = 0; panel < 3; panel++) {
+        for (int panel = 0; panel < DemoPicture.PANELS; panel++) {
             assertTrue(colouredPixels(picture, panel) > 100, "panel " + panel + " shows data");
         }
     }

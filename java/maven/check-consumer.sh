@@ -47,7 +47,9 @@ status=0
 output=$(build consumer "$repository") || status=$?
 echo "$output" | grep -v -e '^\[INFO\] Download' -e '^\[INFO\] Copying'
 [ $status -eq 0 ] || { echo "FAILED: the consumer did not build and run (exit $status)"; exit 1; }
-for line in "herd input $(basename "$(ls -d "$repository"/herd/input/herd-input/*/)")" "Herdpoint on the class path"; do
+# The version the build wrote last: a tree built before a version change keeps the older one.
+version=$(sed -n 's:.*<release>\(.*\)</release>.*:\1:p' "$repository/herd/input/herd-input/maven-metadata.xml")
+for line in "herd input $version" "Herdpoint on the class path"; do
   grep -qx "$line" <<<"$output" || { echo "FAILED: the consumer did not print: $line"; exit 1; }
 done
 [ -f "$work/consumer/target/herd-consumer-1.jar" ] || { echo "FAILED: no consumer jar"; exit 1; }
@@ -95,7 +97,7 @@ echo "$lib_output"
 grep -qx "virtual mouse moved 4 -1" <<<"$lib_output" || { echo "FAILED: java -p lib did not drive the virtual mouse"; exit 1; }
 
 cp -r "$repository" "$work/tampered-repository"
-jar=$(ls "$work"/tampered-repository/herd/input/herd-input/*/herd-input-*[0-9].jar)
+jar="$work/tampered-repository/herd/input/herd-input/$version/herd-input-$version.jar"
 printf 'x' | dd of="$jar" bs=1 seek=100 conv=notrunc status=none
 if output=$(build tampered "$work/tampered-repository"); then
   echo "FAILED: a jar that does not match its checksum was accepted"

@@ -14,7 +14,7 @@ import java.util.concurrent.locks.ReentrantLock;
  * of relative motion only is first merged into the next packet of its mouse (nothing is lost
  * but the timing of that motion), and only when no packet can be merged is one dropped: the
  * oldest motion packet, or a new one; a button or wheel packet only when the queue holds
- * nothing but buttons, wheels and removals, and a removal last. Each drop is counted for its
+ * nothing but buttons, wheels, removals and capture marks, and those last. Each drop is counted for its
  * mouse.
  */
 final class PacketQueue {
@@ -63,17 +63,11 @@ final class PacketQueue {
 
     /** Takes the oldest packet, waiting up to the time given (forever when negative); null when none came or closed. */
     MousePacket poll(long timeout, TimeUnit unit) throws InterruptedException {
-        long left = unit.toNanos(timeout);
         lock.lockInterruptibly();
         try {
-            while (packets.isEmpty() && !closed) {
-                if (timeout < 0) {
-                    notEmpty.await();
-                } else if (left <= 0) {
-                    return null;
-                } else {
-                    left = notEmpty.awaitNanos(left);
-                }
+            long nanos = timeout < 0 ? -1 : unit.toNanos(timeout);
+            if (!Threads.awaitWhile(notEmpty, () -> packets.isEmpty() && !closed, nanos)) {
+                return null;
             }
             return packets.pollFirst();
         } finally {
@@ -179,7 +173,7 @@ final class PacketQueue {
     private MousePacket oldestDroppable() {
         for (Iterator<MousePacket> at = packets.iterator(); at.hasNext();) {
             MousePacket queued = at.next();
-            if (!queued.unplugged()) {
+            if (!queued.keptLongest()) {
                 return queued;
             }
         }

@@ -69,17 +69,11 @@ final class StateQueue {
 
     /** The next reading, waiting up to the time given (forever when negative); null when none came or closed. */
     Change poll(long timeout, TimeUnit unit) throws InterruptedException {
-        long left = unit.toNanos(timeout);
         lock.lockInterruptibly();
         try {
-            while (states.isEmpty() && !closed) {
-                if (timeout < 0) {
-                    notEmpty.await();
-                } else if (left <= 0) {
-                    return null;
-                } else {
-                    left = notEmpty.awaitNanos(left);
-                }
+            long nanos = timeout < 0 ? -1 : unit.toNanos(timeout);
+            if (!Threads.awaitWhile(notEmpty, () -> states.isEmpty() && !closed, nanos)) {
+                return null;
             }
             if (closed) {
                 return null;

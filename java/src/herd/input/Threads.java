@@ -1,6 +1,8 @@
 package herd.input;
 
 import java.util.concurrent.CountDownLatch;
+import java.util.concurrent.locks.Condition;
+import java.util.function.BooleanSupplier;
 
 /** The waiting and failure reporting that the reader threads of this package share. */
 final class Threads {
@@ -40,6 +42,27 @@ final class Threads {
         if (interrupted) {
             Thread.currentThread().interrupt();
         }
+    }
+
+    /**
+     * Waits on a condition, whose lock the caller holds, while the test holds, at most the time
+     * given (forever when negative).
+     *
+     * @return false when the time ran out first
+     */
+    static boolean awaitWhile(Condition condition, BooleanSupplier waiting, long timeoutNanos)
+            throws InterruptedException {
+        long left = timeoutNanos;
+        while (waiting.getAsBoolean()) {
+            if (timeoutNanos < 0) {
+                condition.await();
+            } else if (left <= 0) {
+                return false;
+            } else {
+                left = condition.awaitNanos(left);
+            }
+        }
+        return true;
     }
 
     /** Waits until the latch is open; an interrupt meanwhile is kept for the caller. */

@@ -379,8 +379,8 @@ public final class WiiRemote implements AutoCloseable {
 
     /**
      * Stops reading, switches rumble off, sets the remote back to reporting buttons only and
-     * closes it. Returns once it is closed (through {@code herdinput} at once, through the fixed
-     * classes within 50 ms) and the listener thread has stopped, or {@value #CLOSE_WAIT_MILLIS} ms
+     * closes it. Returns once it is closed (through {@code herdinput} within about 10 ms, through
+     * the fixed classes within 50 ms) and the listener thread has stopped, or {@value #CLOSE_WAIT_MILLIS} ms
      * later when a listener is still running (it is interrupted, and no listener is called
      * afterwards). A listener may close its own remote. Closing again does nothing; the remote
      * may be opened again once this call has returned.
@@ -409,7 +409,8 @@ public final class WiiRemote implements AutoCloseable {
 
     /** Waits for the reader to end at most until the deadline, on {@link System#nanoTime()}'s clock. */
     void awaitReaderUntil(long deadlineNanos) {
-        Threads.joinUninterruptibly(reader, Math.max(0, TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime())));
+        long left = TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime());
+        Threads.joinUninterruptibly(reader, Math.max(0, left));
     }
 
     private void checkOpen() {
