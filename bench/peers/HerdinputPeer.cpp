@@ -1,4 +1,4 @@
-// The native part of MouseSession alone: herdinput's mouse session (MiceHub) called directly,
+// The native side of MouseSession alone: herdinput's mouse session (MiceHub) called directly,
 // as the session's collecting thread calls it, without a JVM. Two ways of reading, each in
 // rounds of paced motion like the plain evdev reader: waiting in the collection as the
 // session's thread does (mouse.native_wait), and collecting without waiting with the readers'

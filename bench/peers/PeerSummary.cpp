@@ -45,7 +45,7 @@ class PeerRows {
   }
 
   // The goals of MouseSession over herdinput against the plain reader and JInput, and what its
-  // parts cost: the native part alone (herdinput called directly), the session's own reading
+  // pieces cost: the native side alone (herdinput called directly), the session's own reading
   // thread, the program's polling thread, the JVM at rest.
   void session() {
     const char* reader = "mouse.evdev";
