@@ -29,7 +29,7 @@
 
 #include "RemoteScript.h"
 #include "UhidRemote.h"
-#include "WinePath.h"
+#include "WineGuest.h"
 
 namespace {
 
@@ -229,10 +229,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PREFIX (HARNESS DLL CLASS PRODUCT_IDS)...\n", argv[0]);
     return 2;
   }
-  ::setenv("WINEPREFIX", argv[1], 1);
-  ::setenv("WINEDEBUG", "-all", 1);
-  ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-  ::unsetenv("DISPLAY");
+  useWinePrefix(argv[1]);
   bool ok = true;
   GoneCosts gone;
   for (int i = 2; i + 3 < argc; i += 4) {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "UhidRemote.h"
-#include "WinePath.h"
+#include "WineGuest.h"
 
 namespace {
 
@@ -57,10 +57,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PREFIX (HARNESS DLL)...\n", argv[0]);
     return 2;
   }
-  ::setenv("WINEPREFIX", argv[1], 1);
-  ::setenv("WINEDEBUG", "-all", 1);
-  ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-  ::unsetenv("DISPLAY");
+  useWinePrefix(argv[1]);
   std::vector<std::unique_ptr<UhidRemote>> remotes;
   for (std::uint16_t product : {UhidRemote::wiimoteProductId, UhidRemote::wiimotePlusProductId}) {
     remotes.push_back(std::make_unique<UhidRemote>("Nintendo RVL-CNT-01", product));
