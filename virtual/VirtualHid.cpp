@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SimHidBus.h"
+#include "VirtualHid.h"
 #include "VirtualJni.h"
 #include "VirtualWorld.h"
 
@@ -12,14 +13,6 @@ namespace {
 
 // The remotes plugged in since the last reset, by the number Java knows them by.
 std::vector<SimWiimote*> remotes;
-
-SimWiimote* remoteNumbered(JNIEnv* env, jint number) {
-  if (number < 0 || static_cast<std::size_t>(number) >= remotes.size()) {
-    throwIllegalArgument(env, "no virtual remote " + std::to_string(number));
-    return nullptr;
-  }
-  return remotes[static_cast<std::size_t>(number)];
-}
 
 bool callNamed(JNIEnv* env, jstring name, SimCall& call) {
   std::string wanted = fromJava(env, name);
@@ -36,6 +29,14 @@ bool callNamed(JNIEnv* env, jstring name, SimCall& call) {
 std::uint8_t byteOf(jint value) { return static_cast<std::uint8_t>(value & 0xFF); }
 
 }  // namespace
+
+SimWiimote* remoteNumbered(JNIEnv* env, jint number) {
+  if (number < 0 || static_cast<std::size_t>(number) >= remotes.size()) {
+    throwIllegalArgument(env, "no virtual remote " + std::to_string(number));
+    return nullptr;
+  }
+  return remotes[static_cast<std::size_t>(number)];
+}
 
 void resetVirtualHid() {
   remotes.clear();

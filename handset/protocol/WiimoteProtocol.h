@@ -51,6 +51,52 @@ constexpr std::uint32_t WiiLocationCameraEnable = 0x04B00030;
 constexpr std::uint32_t WiiLocationCameraSensitivity = 0x04B00000;  // 9 bytes
 constexpr std::uint32_t WiiLocationCameraSensitivity2 = 0x04B0001A;  // 2 bytes
 constexpr std::uint32_t WiiLocationCameraMode = 0x04B00033;
+// The extension behind the port: initialisation without encryption (0x55 to F0, then 0x00 to
+// FB), its six identifying bytes at FA and its calibration at 20.
+constexpr std::uint32_t WiiLocationExtensionInitFirst = 0x04A400F0;   // write 55
+constexpr std::uint32_t WiiLocationExtensionInitSecond = 0x04A400FB;  // write 00
+constexpr std::uint32_t WiiLocationExtensionIdentity = 0x04A400FA;    // 6 bytes
+constexpr std::uint32_t WiiLocationExtensionCalibration = 0x04A40020;  // 16 bytes
+// A MotionPlus that is not active answers in a block of its own; activated with its mode
+// byte at FE it takes the extension's place at 0x04A400xx.
+constexpr std::uint32_t WiiLocationMotionPlusInit = 0x04A600F0;      // write 55
+constexpr std::uint32_t WiiLocationMotionPlusIdentity = 0x04A600FA;  // 6 bytes
+constexpr std::uint32_t WiiLocationMotionPlusMode = 0x04A600FE;      // write a WiiMotionPlusMode
+constexpr std::uint8_t WiiExtensionInitValue = 0x55;
+constexpr std::uint8_t WiiExtensionNoEncryption = 0x00;
+
+// Camera modes (WiiLocationCameraMode): the format of the dots in the data reports.
+constexpr std::uint8_t WiiCameraModeBasic = 0x01;     // 10 bytes for four dots, no sizes
+constexpr std::uint8_t WiiCameraModeExtended = 0x03;  // 3 bytes a dot, with its size
+constexpr std::uint8_t WiiCameraModeFull = 0x05;      // 9 bytes a dot, across two reports
+
+// The camera's enable register: 0x01 first, 0x08 once set up (as hid-wiimote writes them).
+constexpr std::uint8_t WiiCameraEnableFirst = 0x01;
+constexpr std::uint8_t WiiCameraEnableDone = 0x08;
+// The sensitivity blocks every peer writes (the maximum sensitivity setting).
+constexpr std::uint8_t WiiCameraSensitivityBlock1[9] = {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64};
+constexpr std::uint8_t WiiCameraSensitivityBlock2[2] = {0x63, 0x03};
+
+// MotionPlus modes, the byte written to WiiLocationMotionPlusMode; also byte 4 of its
+// identity once active.
+constexpr std::uint8_t WiiMotionPlusAlone = 0x04;
+constexpr std::uint8_t WiiMotionPlusNunchukPassThrough = 0x05;
+constexpr std::uint8_t WiiMotionPlusClassicPassThrough = 0x07;
+
+// The six identifying bytes at WiiLocationExtensionIdentity (and at
+// WiiLocationMotionPlusIdentity for a MotionPlus not yet active).
+constexpr std::uint8_t WiiIdentityNunchuk[6] = {0x00, 0x00, 0xA4, 0x20, 0x00, 0x00};
+constexpr std::uint8_t WiiIdentityClassic[6] = {0x00, 0x00, 0xA4, 0x20, 0x01, 0x01};
+constexpr std::uint8_t WiiIdentityClassicPro[6] = {0x01, 0x00, 0xA4, 0x20, 0x01, 0x01};
+constexpr std::uint8_t WiiIdentityMotionPlusInactive[6] = {0x00, 0x00, 0xA6, 0x20, 0x00, 0x05};
+// Active: 00 00 A4 20, then the mode, then 05.
+constexpr std::uint8_t WiiIdentityMotionPlusLast = 0x05;
+
+// Bits of byte 3 of a status report; byte 6 is the battery level.
+constexpr std::uint8_t WiiStatusBatteryLow = 0x01;
+constexpr std::uint8_t WiiStatusExtension = 0x02;
+constexpr std::uint8_t WiiStatusSpeaker = 0x04;
+constexpr std::uint8_t WiiStatusCamera = 0x08;
 
 // Read and write error codes of the remote.
 constexpr std::uint8_t WiiErrorNoExtension = 7;
@@ -73,6 +119,51 @@ enum WiiButton : std::uint16_t {
   WiiButtonMinus = 0x0010,
   WiiButtonHome = 0x0080,
 };
+
+// One dot of the extended camera format: X low, Y low, then Y high (bits 7-6), X high
+// (5-4) and the size (3-0); FF FF FF where the camera sees none.
+struct WiiExtendedDot {
+  std::uint16_t x, y;
+  std::uint8_t size;
+  bool found;
+};
+
+constexpr WiiExtendedDot wiiExtendedDot(const std::uint8_t* b) {
+  return WiiExtendedDot{static_cast<std::uint16_t>(b[0] | ((b[2] & 0x30) << 4)),
+                        static_cast<std::uint16_t>(b[1] | ((b[2] & 0xC0) << 2)), static_cast<std::uint8_t>(b[2] & 0x0F),
+                        !(b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF)};
+}
+
+// Nunchuk buttons, as the API counts them (1 = pressed); the remote sends them active-low.
+enum WiiNunchukButton : std::uint8_t {
+  WiiNunchukC = 0x01,
+  WiiNunchukZ = 0x02,
+};
+
+// Classic Controller buttons as bytes 4 (high) and 5 of its data, 1 = pressed; the remote
+// sends them active-low.
+enum WiiClassicButton : std::uint16_t {
+  WiiClassicRight = 0x8000,
+  WiiClassicDown = 0x4000,
+  WiiClassicLeftTrigger = 0x2000,
+  WiiClassicMinus = 0x1000,
+  WiiClassicHome = 0x0800,
+  WiiClassicPlus = 0x0400,
+  WiiClassicRightTrigger = 0x0200,
+  WiiClassicZL = 0x0080,
+  WiiClassicB = 0x0040,
+  WiiClassicY = 0x0020,
+  WiiClassicA = 0x0010,
+  WiiClassicX = 0x0008,
+  WiiClassicZR = 0x0004,
+  WiiClassicLeft = 0x0002,
+  WiiClassicUp = 0x0001,
+};
+constexpr std::uint16_t WiiClassicButtonsAll = 0xFEFF;
+
+// MotionPlus data: three 14-bit rates, 8192 at rest.
+constexpr std::uint16_t WiiMotionPlusRateAtRest = 8192;
+constexpr std::uint16_t WiiMotionPlusRateMax = 0x3FFF;
 
 // The longest report either way; Windows passes every input report at this length.
 constexpr std::uint32_t WiiReportMaxLength = 22;

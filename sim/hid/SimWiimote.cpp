@@ -4,19 +4,40 @@
 
 namespace {
 
-constexpr std::uint8_t statusExtensionBit = 0x02;
-constexpr std::uint8_t statusCameraBit = 0x08;
-constexpr std::uint8_t batteryLevel = 0xC8;
-
-// The camera programmed by the set-up sequence: enabled, in the three-byte dot format.
-constexpr std::uint8_t cameraEnableRegister = 0x30;
+// The camera programmed by a set-up sequence: enabled, in a dot format that is modelled.
+constexpr std::uint8_t cameraEnableRegister = WiiLocationCameraEnable & 0xFF;
 constexpr std::uint8_t cameraEnableValue = 0x08;
-constexpr std::uint8_t cameraModeRegister = 0x33;
-constexpr std::uint8_t cameraModeThreeByte = 0x03;
+constexpr std::uint8_t cameraModeRegister = WiiLocationCameraMode & 0xFF;
 
-bool isStreamedReport(std::uint8_t id) {
-  return id == WiiInButtons || id == WiiInButtonsAccel || id == WiiInButtonsAccelIr || id == WiiInButtonsAccelExtension ||
-         id == WiiInButtonsAccelIrExtension;
+constexpr std::uint8_t extensionBlock = (WiiLocationExtensionIdentity >> 16) & 0xFF;
+constexpr std::uint8_t motionPlusBlock = (WiiLocationMotionPlusIdentity >> 16) & 0xFF;
+constexpr std::uint8_t extensionInitOffset = WiiLocationExtensionInitFirst & 0xFF;
+
+// Where each data report carries the camera's and the extension's bytes: offset, length.
+struct DataLayout {
+  std::uint8_t id;
+  bool accel;
+  std::uint8_t irAt, irLength;
+  std::uint8_t extensionAt, extensionLength;
+};
+
+constexpr DataLayout dataLayouts[] = {
+    {WiiInButtons, false, 0, 0, 0, 0},
+    {WiiInButtonsAccel, true, 0, 0, 0, 0},
+    {WiiInButtonsExtension8, false, 0, 0, 3, 8},
+    {WiiInButtonsAccelIr, true, 6, 12, 0, 0},
+    {WiiInButtonsExtension19, false, 0, 0, 3, 19},
+    {WiiInButtonsAccelExtension, true, 0, 0, 6, 16},
+    {WiiInButtonsIrExtension, false, 3, 10, 13, 9},
+    {WiiInButtonsAccelIrExtension, true, 6, 10, 16, 6},
+    {WiiInExtension, false, 0, 0, 1, 21},
+};
+
+const DataLayout* layoutOf(std::uint8_t id) {
+  for (const DataLayout& layout : dataLayouts) {
+    if (layout.id == id) return &layout;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -24,15 +45,11 @@ bool isStreamedReport(std::uint8_t id) {
 SimWiimote::SimWiimote() {
   eeprom_.fill(0);
   speakerRegisters_.fill(0);
-  extensionRegisters_.fill(0);
   cameraRegisters_.fill(0);
   const std::uint8_t zero[3] = {0x80, 0x80, 0x80};
   const std::uint8_t oneG[3] = {0x9A, 0x9A, 0x9A};
   setCalibration(zero, oneG);
-  // A nunchuk's identity, visible only while it is plugged in.
-  const std::uint8_t nunchukId[6] = {0x00, 0x00, 0xA4, 0x20, 0x00, 0x00};
-  std::copy(nunchukId, nunchukId + 6, extensionRegisters_.begin() + 0xFA);
-  for (int i = 0; i < dotCount; ++i) dots_[i] = Dot{1023, 1023, 15, false};
+  for (int i = 0; i < dotCount; ++i) dots_[i] = SimDot{1023, 1023, 15, false};
 }
 
 void SimWiimote::setCalibration(const std::uint8_t zero[3], const std::uint8_t oneG[3]) {
@@ -61,7 +78,7 @@ void SimWiimote::setAccel(std::uint8_t x, std::uint8_t y, std::uint8_t z) {
 
 void SimWiimote::setDot(int index, std::uint16_t x, std::uint16_t y, std::uint8_t size) {
   if (index < 0 || index >= dotCount) return;
-  dots_[index] = Dot{static_cast<std::uint16_t>(x & 0x3FF), static_cast<std::uint16_t>(y & 0x3FF),
+  dots_[index] = SimDot{static_cast<std::uint16_t>(x & 0x3FF), static_cast<std::uint16_t>(y & 0x3FF),
                      static_cast<std::uint8_t>(size & 0x0F), true};
 }
 
@@ -70,25 +87,56 @@ void SimWiimote::hideDot(int index) {
   dots_[index].visible = false;
 }
 
-void SimWiimote::plugExtension() {
+void SimWiimote::plugExtension(SimExtensionKind kind) {
+  if (extensionPlugged_) unplugExtension();
+  extension_.becomeKind(kind);
   extensionPlugged_ = true;
-  queueStatus();
+  extensionsTurnNext_ = false;
+  if (!motionPlusActive()) queueStatus();
 }
 
 void SimWiimote::unplugExtension() {
+  if (!extensionPlugged_) return;
   extensionPlugged_ = false;
-  queueStatus();
+  if (!motionPlusActive()) queueStatus();
+}
+
+void SimWiimote::plugMotionPlus() {
+  if (motionPlusPlugged_) return;
+  motionPlus_.deactivate();
+  motionPlusPlugged_ = true;
+}
+
+void SimWiimote::unplugMotionPlus() {
+  if (!motionPlusPlugged_) return;
+  bool wasActive = motionPlus_.active();
+  motionPlusPlugged_ = false;
+  motionPlus_.deactivate();
+  if (wasActive) {
+    queueStatusWithExtension(false);
+    if (extensionPlugged_) queueStatus();
+  }
+}
+
+// What answers in the extension's block: an active MotionPlus, else the extension.
+bool SimWiimote::extensionVisible() const { return motionPlusActive() || extensionPlugged_; }
+
+std::uint8_t* SimWiimote::extensionPortRegisters() {
+  if (motionPlusActive()) return motionPlus_.registers();
+  return extensionPlugged_ ? extension_.registers() : nullptr;
 }
 
 void SimWiimote::setSilent(bool silent) { silent_ = silent; }
 
 bool SimWiimote::streaming() const {
-  return !silent_ && !streamingStopped_ && isStreamedReport(dataReportId_);
+  return !silent_ && !streamingStopped_ && layoutOf(dataReportId_) != nullptr;
 }
+
+std::uint8_t SimWiimote::cameraMode() const { return cameraRegisters_[cameraModeRegister]; }
 
 bool SimWiimote::cameraReady() const {
   return cameraClock_ && cameraPower_ && cameraRegisters_[cameraEnableRegister] == cameraEnableValue &&
-         cameraRegisters_[cameraModeRegister] == cameraModeThreeByte;
+         (cameraMode() == WiiCameraModeBasic || cameraMode() == WiiCameraModeExtended);
 }
 
 bool SimWiimote::peek(std::uint32_t address, std::uint8_t& value) const {
@@ -116,13 +164,18 @@ std::uint8_t* SimWiimote::locate(std::uint32_t address, std::size_t size, std::u
     case 0xA2:
       error = 0;
       return speakerRegisters_.data() + offset;
-    case 0xA4:
-      if (!extensionPlugged_) {
+    case extensionBlock: {
+      std::uint8_t* block = extensionPortRegisters();
+      error = block != nullptr ? 0 : WiiErrorNoExtension;
+      return block != nullptr ? block + offset : nullptr;
+    }
+    case motionPlusBlock:
+      if (!motionPlusPlugged_ || motionPlus_.active()) {
         error = WiiErrorNoExtension;
         return nullptr;
       }
       error = 0;
-      return extensionRegisters_.data() + offset;
+      return motionPlus_.registers() + offset;
     case 0xB0:
       error = 0;
       return cameraRegisters_.data() + offset;
@@ -208,6 +261,36 @@ void SimWiimote::handleMemoryWrite(std::uint32_t address, const std::uint8_t* da
   std::uint8_t* target = size <= 16 ? locate(address, size, error) : nullptr;
   if (target != nullptr) std::copy(data, data + size, target);
   acknowledge(WiiOutWriteMemory, target != nullptr ? 0 : error);
+  if (target != nullptr) afterRegisterWrite(address, size);
+}
+
+// The writes that change what is plugged in as the host sees it: a MotionPlus activated in
+// its own block, and deactivated by the extension block's first initialisation write.
+void SimWiimote::afterRegisterWrite(std::uint32_t address, std::uint8_t size) {
+  if ((address >> 24) != WiiSpaceRegisters) return;
+  std::uint8_t block = static_cast<std::uint8_t>(address >> 16);
+  std::uint32_t first = address & 0xFFFF;
+  if (block == motionPlusBlock) {
+    for (std::uint32_t offset = first; offset < first + size; ++offset) {
+      if (!motionPlus_.takeInactiveWrite(static_cast<std::uint8_t>(offset))) continue;
+      extensionsTurnNext_ = false;
+      queueStatusWithExtension(true);
+      return;
+    }
+  }
+  bool initWritten = first <= extensionInitOffset && extensionInitOffset < first + size;
+  if (block == extensionBlock && initWritten && motionPlusActive() &&
+      motionPlus_.registers()[extensionInitOffset] == WiiExtensionInitValue) {
+    deactivateMotionPlus();
+  }
+}
+
+// The MotionPlus leaves the extension's block as if unplugged; an extension behind it then
+// shows up there as if plugged.
+void SimWiimote::deactivateMotionPlus() {
+  motionPlus_.deactivate();
+  queueStatusWithExtension(false);
+  if (extensionPlugged_) queueStatus();
 }
 
 void SimWiimote::acknowledge(std::uint8_t reportId, std::uint8_t error) {
@@ -228,14 +311,19 @@ void SimWiimote::powerCycle() {
   continuous_ = false;
   streamingStopped_ = false;
   streamedSinceMode_ = false;
+  motionPlus_.deactivate();
+  extensionsTurnNext_ = false;
 }
 
-void SimWiimote::queueStatus() {
+void SimWiimote::queueStatus() { queueStatusWithExtension(extensionVisible()); }
+
+void SimWiimote::queueStatusWithExtension(bool extensionBit) {
   if (silent_) return;
   WiiReport status = beginInputReport(WiiInStatus);
-  status[3] = static_cast<std::uint8_t>((leds_ << 4) | (extensionPlugged_ ? statusExtensionBit : 0) |
-                                        (cameraReady() ? statusCameraBit : 0));
-  status[6] = batteryLevel;
+  status[3] = static_cast<std::uint8_t>((leds_ << 4) | (batteryLow_ ? WiiStatusBatteryLow : 0) |
+                                        (extensionBit ? WiiStatusExtension : 0) |
+                                        (cameraReady() ? WiiStatusCamera : 0));
+  status[6] = batteryLevel_;
   queueAnswer(status);
   streamingStopped_ = true;
 }
@@ -250,47 +338,46 @@ WiiReport SimWiimote::beginInputReport(std::uint8_t reportId) const {
 
 WiiReport SimWiimote::composeDataReport() const {
   WiiReport report = beginInputReport(dataReportId_);
-  if (dataReportId_ == WiiInButtons) return report;
-  report[3] = accel_[0];
-  report[4] = accel_[1];
-  report[5] = accel_[2];
-  switch (dataReportId_) {
-    case WiiInButtonsAccelIr:
-      putInfrared(report.data() + 6, 12);
-      break;
-    case WiiInButtonsAccelExtension:
-      putExtension(report.data() + 6, 16);
-      break;
-    case WiiInButtonsAccelIrExtension:
-      putInfrared(report.data() + 6, 10);
-      putExtension(report.data() + 16, 6);
-      break;
-    default:
-      break;
+  const DataLayout* layout = layoutOf(dataReportId_);
+  if (layout == nullptr) return report;
+  if (layout->accel) {
+    report[3] = accel_[0];
+    report[4] = accel_[1];
+    report[5] = accel_[2];
   }
+  if (layout->irLength != 0) putInfrared(report.data() + layout->irAt, layout->irLength);
+  if (layout->extensionLength != 0) putExtension(report.data() + layout->extensionAt, layout->extensionLength);
   return report;
 }
 
-// Dots in the three-byte format the set-up selects: X low, Y low, then Y and X high bits
-// and the size. Unseen dots, and everything while the camera is off, read FF FF FF.
-void SimWiimote::putInfrared(std::uint8_t* bytes, std::size_t length) const {
-  std::fill(bytes, bytes + length, 0xFF);
-  if (!cameraReady()) return;
-  for (int i = 0; i < dotCount && (i + 1) * 3 <= static_cast<int>(length); ++i) {
-    if (!dots_[i].visible) continue;
-    std::uint8_t* dot = bytes + i * 3;
-    dot[0] = static_cast<std::uint8_t>(dots_[i].x);
-    dot[1] = static_cast<std::uint8_t>(dots_[i].y);
-    dot[2] = static_cast<std::uint8_t>(((dots_[i].y >> 8) << 6) | ((dots_[i].x >> 8) << 4) | dots_[i].size);
-  }
+bool SimWiimote::hasExtensionBytes(std::uint8_t reportId) const {
+  const DataLayout* layout = layoutOf(reportId);
+  return layout != nullptr && layout->extensionLength != 0;
 }
 
+// Everything reads FF FF while the camera is off or in a mode without a modelled format.
+void SimWiimote::putInfrared(std::uint8_t* bytes, std::size_t length) const {
+  putCameraDots(dots_, cameraReady() ? cameraMode() : 0, bytes, length);
+}
+
+bool SimWiimote::extensionsTurn() const {
+  return extensionsTurnNext_ && extensionPlugged_ && motionPlus_.passesThrough();
+}
+
+// Six bytes of data from whatever answers in the extension's block, zeros after them, and
+// zeros throughout with nothing plugged.
 void SimWiimote::putExtension(std::uint8_t* bytes, std::size_t length) const {
   std::fill(bytes, bytes + length, 0);
-  if (!extensionPlugged_) return;
-  // A nunchuk at rest: stick centred, no button pressed.
-  const std::uint8_t atRest[6] = {0x80, 0x80, 0x80, 0x80, 0x80, 0x03};
-  std::copy(atRest, atRest + std::min<std::size_t>(6, length), bytes);
+  if (length < SimExtension::dataSize) return;
+  if (motionPlusActive()) {
+    if (extensionsTurn()) {
+      extension_.putData(bytes, true);
+    } else {
+      motionPlus_.putData(bytes, extensionPlugged_);
+    }
+  } else if (extensionPlugged_) {
+    extension_.putData(bytes, false);
+  }
 }
 
 bool SimWiimote::nextInputTime(std::uint64_t nowMs, std::uint64_t& dueMs) const {
@@ -326,7 +413,9 @@ WiiReport SimWiimote::takeInputReport(std::uint64_t atMs) {
     return answer;
   }
   WiiReport report = composeDataReport();
-  if (numbered_ && report[0] != WiiInButtons) report[3] = nextNumber_++;
+  const DataLayout* layout = layoutOf(report[0]);
+  if (numbered_ && layout != nullptr && layout->accel) report[3] = nextNumber_++;
+  if (motionPlusActive() && hasExtensionBytes(report[0])) extensionsTurnNext_ = !extensionsTurnNext_;
   lastStreamed_ = report;
   lastStreamMs_ = atMs;
   streamedSinceMode_ = true;

@@ -2,57 +2,12 @@
 // status reports and the streamed data reports of each mode.
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
-#include "SimWiimote.h"
+#include "SimWiimoteFixture.h"
 
 namespace {
-
-std::vector<std::uint8_t> output(std::initializer_list<int> leading) {
-  std::vector<std::uint8_t> bytes(22, 0);
-  std::size_t i = 0;
-  for (int value : leading) bytes[i++] = static_cast<std::uint8_t>(value);
-  return bytes;
-}
-
-class WiimoteTest : public ::testing::Test {
- protected:
-  void send(std::initializer_list<int> leading) {
-    std::vector<std::uint8_t> bytes = output(leading);
-    remote.receiveOutputReport(bytes.data(), bytes.size());
-  }
-
-  // The input reports due up to the given time, in order.
-  std::vector<WiiReport> takeUntil(std::uint64_t untilMs) {
-    std::vector<WiiReport> reports;
-    std::uint64_t due = 0;
-    while (reports.size() < 100 && remote.nextInputTime(nowMs, due) && due <= untilMs) {
-      nowMs = due;
-      reports.push_back(remote.takeInputReport(nowMs));
-    }
-    return reports;
-  }
-
-  WiiReport next() {
-    std::uint64_t due = 0;
-    EXPECT_TRUE(remote.nextInputTime(nowMs, due));
-    nowMs = due;
-    return remote.takeInputReport(nowMs);
-  }
-
-  void programCamera() {
-    send({0x13, 0x04});
-    send({0x1A, 0x04});
-    send({0x16, 0x04, 0xB0, 0x00, 0x30, 0x01, 0x08});
-    send({0x16, 0x04, 0xB0, 0x00, 0x33, 0x01, 0x03});
-    takeUntil(nowMs);  // the acknowledgements
-  }
-
-  SimWiimote remote;
-  std::uint64_t nowMs = 1000;
-};
 
 TEST_F(WiimoteTest, CalibrationReadIsAnsweredInOneChunk) {
   send({0x17, 0x00, 0x00, 0x00, 0x16, 0x00, 0x07});

@@ -36,6 +36,8 @@ class UhidRemote {
   UhidRemote& operator=(const UhidRemote&) = delete;
 
   bool created() const { return fd_ >= 0; }
+  // The unique identifier the device was created with (a Bluetooth address on a real one).
+  const std::string& uniq() const { return uniq_; }
   // The /dev/hidrawN path of this device once the kernel has made it (waits at most
   // limitMs), or "" when it has not.
   std::string waitForHidraw(int limitMs) const;

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Runs inside the virtual machine: the handset tests first with no kernel driver for the
 # remote (hid-generic binds it, told to pass over the special drivers), then with the
-# kernel's own Wii Remote driver, hid-wiimote.
+# kernel's own Wii Remote driver, hid-wiimote, which then also witnesses that the simulated
+# remote's extensions, dots and battery decode as set.
 #   handset-tests.sh TEST_PROGRAM HANDSET_LIBRARY HANDSET2_LIBRARY
 set -u
 program=$1
@@ -12,6 +13,7 @@ echo 1 >"$special" || { echo "handset-tests: cannot set $special"; exit 1; }
 "$program" --gtest_filter='HandsetOnHidraw*' "$@" || exit 1
 echo 0 >"$special"
 modprobe hid-wiimote || { echo "handset-tests: hid-wiimote cannot be loaded"; exit 1; }
-"$program" --gtest_filter='HandsetBesideKernelDriver.*' "$@" || exit 1
-dmesg | grep -i wiimote | tail -n 5
+"$program" --gtest_filter='HandsetBesideKernelDriver.*:*KernelDecodes*' "$@" || exit 1
+uname -r
+dmesg | grep -i wiimote | tail -n 12
 exit 0

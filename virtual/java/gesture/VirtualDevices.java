@@ -152,6 +152,140 @@ public final class VirtualDevices {
      */
     public static native void unplugExtension(int remote);
 
+    /** A Nunchuk, for {@link #plugExtensionKind}. */
+    public static final int EXTENSION_NUNCHUK = 0;
+    /** A Classic Controller, for {@link #plugExtensionKind}. */
+    public static final int EXTENSION_CLASSIC = 1;
+    /** A Classic Controller Pro, for {@link #plugExtensionKind}. */
+    public static final int EXTENSION_CLASSIC_PRO = 2;
+
+    /** The Nunchuk's C button, for {@link #setNunchuk}. */
+    public static final int NUNCHUK_C = 0x01;
+    /** The Nunchuk's Z button, for {@link #setNunchuk}. */
+    public static final int NUNCHUK_Z = 0x02;
+
+    /** The Classic Controller's D-pad right button, for {@link #setClassic}. */
+    public static final int CLASSIC_RIGHT = 0x8000;
+    /** The Classic Controller's D-pad down button, for {@link #setClassic}. */
+    public static final int CLASSIC_DOWN = 0x4000;
+    /** The Classic Controller's left trigger's full-press click, for {@link #setClassic}. */
+    public static final int CLASSIC_LEFT_TRIGGER = 0x2000;
+    /** The Classic Controller's minus button, for {@link #setClassic}. */
+    public static final int CLASSIC_MINUS = 0x1000;
+    /** The Classic Controller's home button, for {@link #setClassic}. */
+    public static final int CLASSIC_HOME = 0x0800;
+    /** The Classic Controller's plus button, for {@link #setClassic}. */
+    public static final int CLASSIC_PLUS = 0x0400;
+    /** The Classic Controller's right trigger's full-press click, for {@link #setClassic}. */
+    public static final int CLASSIC_RIGHT_TRIGGER = 0x0200;
+    /** The Classic Controller's ZL button, for {@link #setClassic}. */
+    public static final int CLASSIC_ZL = 0x0080;
+    /** The Classic Controller's b button, for {@link #setClassic}. */
+    public static final int CLASSIC_B = 0x0040;
+    /** The Classic Controller's y button, for {@link #setClassic}. */
+    public static final int CLASSIC_Y = 0x0020;
+    /** The Classic Controller's a button, for {@link #setClassic}. */
+    public static final int CLASSIC_A = 0x0010;
+    /** The Classic Controller's x button, for {@link #setClassic}. */
+    public static final int CLASSIC_X = 0x0008;
+    /** The Classic Controller's ZR button, for {@link #setClassic}. */
+    public static final int CLASSIC_ZR = 0x0004;
+    /** The Classic Controller's D-pad left button, for {@link #setClassic}. */
+    public static final int CLASSIC_LEFT = 0x0002;
+    /** The Classic Controller's D-pad up button, for {@link #setClassic}. */
+    public static final int CLASSIC_UP = 0x0001;
+
+    /**
+     * Plugs an extension controller of a kind into a remote, in place of any there; the
+     * remote sends a status report, unless an active MotionPlus is in between (then only the
+     * MotionPlus's data tells).
+     *
+     * @param remote the remote's number
+     * @param kind {@link #EXTENSION_NUNCHUK}, {@link #EXTENSION_CLASSIC} or
+     *     {@link #EXTENSION_CLASSIC_PRO}
+     */
+    public static native void plugExtensionKind(int remote, int kind);
+
+    /**
+     * Sets what a remote's Nunchuk reports, as its raw readings (each clamped to its range).
+     *
+     * @param remote the remote's number
+     * @param stickX the stick, 0 to 255 (128 centred; 32 to 224 its calibrated range)
+     * @param stickY the stick, 0 to 255
+     * @param accelX the accelerometer, 10 bits (512 at 0 g, 720 at +1 g)
+     * @param accelY the accelerometer, 10 bits
+     * @param accelZ the accelerometer, 10 bits
+     * @param buttons {@link #NUNCHUK_C} and {@link #NUNCHUK_Z}, held
+     */
+    public static native void setNunchuk(int remote, int stickX, int stickY, int accelX, int accelY, int accelZ,
+            int buttons);
+
+    /**
+     * Sets what a remote's Classic Controller (Pro) reports, as its raw readings (each
+     * clamped to its range).
+     *
+     * @param remote the remote's number
+     * @param leftX the left stick, 0 to 63 (32 centred)
+     * @param leftY the left stick, 0 to 63
+     * @param rightX the right stick, 0 to 31 (16 centred)
+     * @param rightY the right stick, 0 to 31
+     * @param leftTrigger 0 (released) to 31
+     * @param rightTrigger 0 (released) to 31
+     * @param buttons the {@code CLASSIC_*} buttons held
+     */
+    public static native void setClassic(int remote, int leftX, int leftY, int rightX, int rightY, int leftTrigger,
+            int rightTrigger, int buttons);
+
+    /**
+     * Plugs a MotionPlus into a remote, between it and any extension controller. It comes
+     * inactive and sends no status report; a program activates it through the remote's
+     * registers.
+     *
+     * @param remote the remote's number
+     */
+    public static native void plugMotionPlus(int remote);
+
+    /**
+     * Pulls a remote's MotionPlus out; an extension controller behind it stays plugged into
+     * the remote. An active one is seen to leave (a status report, and another when an
+     * extension controller stays).
+     *
+     * @param remote the remote's number
+     */
+    public static native void unplugMotionPlus(int remote);
+
+    /**
+     * Sets the angular rates a remote's MotionPlus measures, as its raw 14-bit readings
+     * (8192 at rest; 8192/440 a degree per second in the slow range, 8192/2000 in the fast).
+     *
+     * @param remote the remote's number
+     * @param yaw 0 to 16383
+     * @param roll 0 to 16383
+     * @param pitch 0 to 16383
+     * @param slowYaw whether yaw reads in the slow range
+     * @param slowRoll whether roll reads in the slow range
+     * @param slowPitch whether pitch reads in the slow range
+     */
+    public static native void setMotionPlus(int remote, int yaw, int roll, int pitch, boolean slowYaw,
+            boolean slowRoll, boolean slowPitch);
+
+    /**
+     * Whether a remote's MotionPlus has been activated by the program and not deactivated.
+     *
+     * @param remote the remote's number
+     * @return true while active
+     */
+    public static native boolean motionPlusActive(int remote);
+
+    /**
+     * Sets the battery a remote reports in its next status reports.
+     *
+     * @param remote the remote's number
+     * @param level 0 to 255 (a fresh remote: 200)
+     * @param low the remote's low-battery flag
+     */
+    public static native void setBattery(int remote, int level, boolean low);
+
     /**
      * Makes a remote ignore everything and send nothing, or behave again.
      *

@@ -34,6 +34,25 @@ final class VirtualNatives {
 
     static native void unplugExtension(int remote);
 
+    static native void plugExtensionKind(int remote, int kind);
+
+    static native void setNunchuk(int remote, int stickX, int stickY, int accelX, int accelY, int accelZ,
+            int buttons);
+
+    static native void setClassic(int remote, int leftX, int leftY, int rightX, int rightY, int leftTrigger,
+            int rightTrigger, int buttons);
+
+    static native void plugMotionPlus(int remote);
+
+    static native void unplugMotionPlus(int remote);
+
+    static native void setMotionPlus(int remote, int yaw, int roll, int pitch, boolean slowYaw, boolean slowRoll,
+            boolean slowPitch);
+
+    static native boolean motionPlusActive(int remote);
+
+    static native void setBattery(int remote, int level, boolean low);
+
     static native void setSilent(int remote, boolean silent);
 
     static native boolean rumbling(int remote);
