@@ -6,6 +6,9 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 import gesture.Handset;
 import gesture.VirtualDevices;
 
+import herd.input.testing.VirtualRemote;
+import herd.input.testing.VirtualWorld;
+
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.extension.RegisterExtension;
 import org.junit.jupiter.params.ParameterizedTest;
@@ -72,6 +75,28 @@ class HandsetExtensionsTest {
         VirtualDevices.setButtons(0, VirtualDevices.BUTTON_A);
         Handset.x();
         assertTrue(Handset.a(), "the remote reports on with its extension plugged");
+    }
+
+    @Test
+    void virtualRemotesControlsReachTheSameRemote() {
+        VirtualRemote remote = VirtualWorld.plugRemote();
+        start();
+        remote.plugClassicControllerPro();
+        Handset.x();
+        assertEquals(0x37, VirtualDevices.dataReportId(0));
+        remote.moveClassicSticks(-1, 1, 0.5f, 0);
+        remote.pressClassicTriggers(1, 0);
+        remote.holdClassicButtons(VirtualDevices.CLASSIC_HOME);
+        FIRST.settle();
+
+        remote.plugMotionPlus();
+        remote.rotate(100, -500, 2500);
+        remote.setBattery(20, true);
+        assertFalse(remote.motionPlusActive());
+        remote.unplugExtension();
+        Handset.x();
+        assertEquals(0x33, VirtualDevices.dataReportId(0));
+        remote.unplugMotionPlus();
     }
 
     @Test
