@@ -10,10 +10,10 @@
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "EvdevBatch.h"
+#include "EvdevControl.h"
 #include "EvdevProbe.h"
 #include "MiceNodes.h"
 #include "MicePackets.h"
@@ -79,7 +79,7 @@ Mouse* findFree() {
 // UTF-8 whatever the driver wrote.
 void readText(int fd, unsigned long request, char (&text)[textCapacity]) {
   std::memset(text, 0, sizeof(text));
-  if (ioctl(fd, request, text) < 0) text[0] = '\0';
+  if (evdevControl(fd, request, text) < 0) text[0] = '\0';
   text[sizeof(text) - 1] = '\0';
   for (char& c : text) {
     if (c != '\0' && (c < 0x20 || c > 0x7E)) c = '?';
@@ -91,7 +91,7 @@ void addMouse(Mouse& mouse, int fd, int number, EvdevKind kind, const EvdevCapab
   setUpEvdevSlot(mouse.slot, fd, kind, capabilities);
   mouse.number = number;
   mouse.id = nextId++;
-  if (ioctl(fd, EVIOCGID, &mouse.identity) < 0) mouse.identity = input_id{};
+  if (evdevControl(fd, EVIOCGID, &mouse.identity) < 0) mouse.identity = input_id{};
   readText(fd, EVIOCGPHYS(textCapacity - 1), mouse.path);
   readText(fd, EVIOCGUNIQ(textCapacity - 1), mouse.serial);
   if (capabilities.absoluteMotion()) {

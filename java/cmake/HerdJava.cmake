@@ -1,7 +1,6 @@
 # Compiling Java sources and running Java programs from the build, with the JDK's own tools.
 
 find_package(Java 11 REQUIRED COMPONENTS Runtime Development)
-set(HERD_JAVA_CMAKE_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "The Java build helpers")
 include(${CMAKE_CURRENT_LIST_DIR}/HerdRelease.cmake)
 
 # herd_compile_java(<target> SOURCES <files> [CLASSPATH <entries>] [MODULE_PATH <entries>]
@@ -81,7 +80,7 @@ function(herd_add_junit_tests)
         COMMAND ${CMAKE_COMMAND}
           -DJAVA=${java} -DCONSOLE=${JUNIT_CONSOLE_JAR} -DCLASSPATH=${classpath}
           -DLIBRARY_PATH=${ARG_LIBRARY_PATH} -DTEST_CLASS=${test_class} -DPROPERTIES=${properties}
-          -P ${HERD_JAVA_CMAKE_DIR}/RunJUnit.cmake)
+          -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunJUnit.cmake)
       set_tests_properties(${prefix}.${test_class} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: [^\n]* is not installed")
       if(ARG_HOST_ONLY)
         set_tests_properties(${prefix}.${test_class} PROPERTIES LABELS host-only)
@@ -103,7 +102,25 @@ function(herd_add_jar_run name)
     string(REPLACE "@PREFIX@" "${prefix}" arguments "${arguments}")
     add_test(NAME ${name}.${prefix}
       COMMAND ${CMAKE_COMMAND} -DJAVA=${java} -DJAR=${ARG_JAR} -DLIBRARY_PATH=${ARG_LIBRARY_PATH}
-        -DARGUMENTS=${arguments} -P ${HERD_JAVA_CMAKE_DIR}/RunJar.cmake)
+        -DARGUMENTS=${arguments} -P ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/RunJar.cmake)
     set_tests_properties(${name}.${prefix} PROPERTIES SKIP_REGULAR_EXPRESSION "SKIPPED: [^\n]* is not installed")
   endforeach()
 endfunction()
+
+# herd_use_java_outputs(): the Java build's class directories and jars in variables of the
+# caller's scope, as the targets that make them carry them: HERD_JAVA_CLASSES and
+# HERD_JAVA_CLASSES_STAMP (herd_java_classes), HERD_JAR and HERD_HERDPOINT_JAR (herd_jar), and
+# once virtual/ has made them HERD_VIRTUAL_CLASSES and HERD_VIRTUAL_CLASSES_STAMP
+# (herd_virtual_classes), HERD_VIRTUAL_JAR and HERD_TESTING_JAR (herd_virtual_jar).
+macro(herd_use_java_outputs)
+  get_target_property(HERD_JAVA_CLASSES herd_java_classes CLASSES_DIR)
+  get_target_property(HERD_JAVA_CLASSES_STAMP herd_java_classes STAMP)
+  get_target_property(HERD_JAR herd_jar JAR_FILE)
+  get_target_property(HERD_HERDPOINT_JAR herd_jar HERDPOINT_JAR_FILE)
+  if(TARGET herd_virtual_jar)
+    get_target_property(HERD_VIRTUAL_CLASSES herd_virtual_classes CLASSES_DIR)
+    get_target_property(HERD_VIRTUAL_CLASSES_STAMP herd_virtual_classes STAMP)
+    get_target_property(HERD_VIRTUAL_JAR herd_virtual_jar VIRTUAL_JAR_FILE)
+    get_target_property(HERD_TESTING_JAR herd_virtual_jar TESTING_JAR_FILE)
+  endif()
+endmacro()

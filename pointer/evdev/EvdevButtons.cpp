@@ -1,7 +1,6 @@
 // The five buttons of an event device: their key codes, and their state read from the device.
-#include <sys/ioctl.h>
-
 #include "EvdevBits.h"
+#include "EvdevControl.h"
 #include "EvdevDriver.h"
 
 namespace evdev {
@@ -25,7 +24,7 @@ int32_t evdevButtonItem(const EvdevSlot& slot, uint16_t code) {
 
 bool readEvdevButtons(const EvdevSlot& slot, bool (&pressed)[evdevButtonCount]) {
   unsigned long keys[longsFor(KEY_CNT)] = {};
-  if (ioctl(slot.fd, EVIOCGKEY(sizeof(keys)), keys) < 0) return false;
+  if (evdevControl(slot.fd, EVIOCGKEY(sizeof(keys)), keys) < 0) return false;
   for (int32_t item = 0; item < evdevButtonCount; ++item) {
     uint16_t code = buttonCode(slot, item);
     pressed[item] = hasBit(keys, code);

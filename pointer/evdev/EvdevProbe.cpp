@@ -4,7 +4,8 @@
 #include <cstring>
 #include <ctime>
 #include <dirent.h>
-#include <sys/ioctl.h>
+
+#include "EvdevControl.h"
 
 namespace evdev {
 
@@ -17,7 +18,7 @@ constexpr int maxNumber = 1 << 20;
 
 void readEvdevRange(int fd, unsigned axis, int32_t& minval, int32_t& maxval) {
   input_absinfo info = {};
-  if (ioctl(fd, EVIOCGABS(axis), &info) == 0) {
+  if (evdevControl(fd, EVIOCGABS(axis), &info) == 0) {
     minval = info.minimum;
     maxval = info.maximum;
   }
@@ -54,10 +55,10 @@ int listEvdevEventNumbers(const char* directory, int* numbers, int capacity) {
 }
 
 bool readEvdevCapabilities(int fd, EvdevCapabilities& c) {
-  if (ioctl(fd, EVIOCGBIT(0, sizeof(c.types)), c.types) < 0) return false;
-  ioctl(fd, EVIOCGBIT(EV_KEY, sizeof(c.keys)), c.keys);
-  ioctl(fd, EVIOCGBIT(EV_REL, sizeof(c.relative)), c.relative);
-  ioctl(fd, EVIOCGBIT(EV_ABS, sizeof(c.absoluteAxes)), c.absoluteAxes);
+  if (evdevControl(fd, EVIOCGBIT(0, sizeof(c.types)), c.types) < 0) return false;
+  evdevControl(fd, EVIOCGBIT(EV_KEY, sizeof(c.keys)), c.keys);
+  evdevControl(fd, EVIOCGBIT(EV_REL, sizeof(c.relative)), c.relative);
+  evdevControl(fd, EVIOCGBIT(EV_ABS, sizeof(c.absoluteAxes)), c.absoluteAxes);
   return true;
 }
 
@@ -84,9 +85,9 @@ void setUpEvdevSlot(EvdevSlot& slot, int fd, EvdevKind kind, const EvdevCapabili
   // Time stamps on one clock for all devices, one that does not jump, so that the input of
   // different devices can be merged by them.
   int clock = CLOCK_MONOTONIC;
-  ioctl(fd, EVIOCSCLOCKID, &clock);
+  evdevControl(fd, EVIOCSCLOCKID, &clock);
   char raw[evdevNameCapacity] = {};
-  if (ioctl(fd, EVIOCGNAME(sizeof(raw) - 1), raw) < 0) raw[0] = '\0';
+  if (evdevControl(fd, EVIOCGNAME(sizeof(raw) - 1), raw) < 0) raw[0] = '\0';
   raw[sizeof(raw) - 1] = '\0';
   nameFromEvdev(raw, slot.name, sizeof(slot.name));
 }

@@ -16,3 +16,6 @@ set(EVDEV_SHARED_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/EvdevBatch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevNaming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EvdevButtons.cpp)
+# The kernel's answers to their evdev requests (EvdevControl.h), for the builds over real nodes.
+get_filename_component(EVDEV_CONTROL_LINUX_SOURCE ${CMAKE_CURRENT_LIST_DIR}/../platform/linux/EvdevControlLinux.cpp
+                       ABSOLUTE)

@@ -1,9 +1,11 @@
 // The platform operations of the HID link over the simulated bus: what each does, its
-// argument checks, and its failure when the test asks for one.
+// argument checks, and its failure when the test asks for one. Each call of the bus holds the
+// simulated world's lock (SimWorldLock.h); GetLastError needs none, being kept per thread.
 #include <cstdlib>
 #include <cstring>
 
 #include "SimHidBus.h"
+#include "SimWorldLock.h"
 
 namespace {
 
@@ -519,51 +521,86 @@ BOOL SimHidBus::heapFree(HANDLE heap, DWORD flags, void* memory) {
 
 extern "C" {
 
-void HidD_GetHidGuid(GUID* hidGuid) { SimHidBus::instance().getHidGuid(hidGuid); }
+void HidD_GetHidGuid(GUID* hidGuid) {
+  SimulatedCallHold hold;
+  SimHidBus::instance().getHidGuid(hidGuid);
+}
 BOOLEAN HidD_GetAttributes(HANDLE device, HIDD_ATTRIBUTES* attributes) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().getAttributes(device, attributes);
 }
 BOOLEAN HidD_SetOutputReport(HANDLE device, void* report, ULONG length) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().setOutputReport(device, report, length);
 }
 HDEVINFO SetupDiGetClassDevsA(const GUID* classGuid, LPCSTR enumerator, HWND parent, DWORD flags) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().getClassDevs(classGuid, enumerator, parent, flags);
 }
 BOOL SetupDiEnumDeviceInterfaces(HDEVINFO list, SP_DEVINFO_DATA* deviceInfo, const GUID* classGuid,
                                  DWORD memberIndex, SP_DEVICE_INTERFACE_DATA* interfaceData) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().enumDeviceInterfaces(list, deviceInfo, classGuid, memberIndex, interfaceData);
 }
 BOOL SetupDiGetDeviceInterfaceDetailA(HDEVINFO list, SP_DEVICE_INTERFACE_DATA* interfaceData,
                                       SP_DEVICE_INTERFACE_DETAIL_DATA_A* detail, DWORD detailSize,
                                       DWORD* requiredSize, SP_DEVINFO_DATA* deviceInfo) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().getInterfaceDetail(list, interfaceData, detail, detailSize, requiredSize, deviceInfo);
 }
-BOOL SetupDiDestroyDeviceInfoList(HDEVINFO list) { return SimHidBus::instance().destroyList(list); }
+BOOL SetupDiDestroyDeviceInfoList(HDEVINFO list) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().destroyList(list);
+}
 HANDLE CreateFileA(LPCSTR path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD creation,
                    DWORD flags, HANDLE templateFile) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().createFile(path, access, shareMode, security, creation, flags, templateFile);
 }
 HANDLE CreateEventA(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, LPCSTR name) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().createEvent(security, manualReset, initialState, name);
 }
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().writeFile(file, buffer, length, written, overlapped);
 }
 BOOL ReadFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().readFile(file, buffer, length, read, overlapped);
 }
 DWORD WaitForSingleObject(HANDLE object, DWORD timeoutMs) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().waitForSingleObject(object, timeoutMs);
 }
-BOOL CancelIo(HANDLE file) { return SimHidBus::instance().cancelIo(file); }
+BOOL CancelIo(HANDLE file) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().cancelIo(file);
+}
 BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait) {
+  SimulatedCallHold hold;
   return SimHidBus::instance().getOverlappedResult(file, overlapped, transferred, wait);
 }
 DWORD GetLastError() { return SimHidBus::lastError(); }
-BOOL ResetEvent(HANDLE event) { return SimHidBus::instance().resetEvent(event); }
-BOOL CloseHandle(HANDLE object) { return SimHidBus::instance().closeHandle(object); }
-HANDLE GetProcessHeap() { return SimHidBus::instance().processHeap(); }
-void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) { return SimHidBus::instance().heapAlloc(heap, flags, bytes); }
-BOOL HeapFree(HANDLE heap, DWORD flags, void* memory) { return SimHidBus::instance().heapFree(heap, flags, memory); }
+BOOL ResetEvent(HANDLE event) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().resetEvent(event);
+}
+BOOL CloseHandle(HANDLE object) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().closeHandle(object);
+}
+HANDLE GetProcessHeap() {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().processHeap();
+}
+void* HeapAlloc(HANDLE heap, DWORD flags, SIZE_T bytes) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().heapAlloc(heap, flags, bytes);
+}
+BOOL HeapFree(HANDLE heap, DWORD flags, void* memory) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().heapFree(heap, flags, memory);
+}
 
 }  // extern "C"

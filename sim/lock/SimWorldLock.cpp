@@ -1,0 +1,15 @@
+#include "SimWorldLock.h"
+
+namespace {
+std::mutex* worldLock = nullptr;
+}
+
+void guardSimulatedWorldWith(std::mutex* lock) { worldLock = lock; }
+
+SimulatedCallHold::SimulatedCallHold() : held_(worldLock) {
+  if (held_ != nullptr) held_->lock();
+}
+
+SimulatedCallHold::~SimulatedCallHold() {
+  if (held_ != nullptr) held_->unlock();
+}
