@@ -96,7 +96,9 @@ class VirtualWorldTest {
 
         virtual.accelerate(-1f, 2f, 0f);
 
-        RemoteState tilted = RemoteWaits.awaitState(remote, s -> s.accelerationZ() < 0.5f);
+        // WiiRemote reads one axis a report, so Z may be new while X and Y are not yet.
+        RemoteState tilted = RemoteWaits.awaitState(remote,
+                s -> s.accelerationZ() < 0.5f && s.accelerationX() < -0.5f && s.accelerationY() > 1.5f);
         assertEquals(-1f, tilted.accelerationX(), EPSILON);
         assertEquals(2f, tilted.accelerationY(), EPSILON);
         assertEquals(0f, tilted.accelerationZ(), EPSILON);
