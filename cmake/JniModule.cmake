@@ -1,10 +1,11 @@
 # add_jni_module(<target> OUTPUT_NAME <name> CLASS <jni class prefix>
 #                METHODS <method>:<argument bytes> ... SOURCES ... [DEFINES ...] [LIBRARIES ...]
-#                [WINDOWS_IMPORTS ...])
+#                [WINDOWS_IMPORTS ...] [WINDOWS_EXPORTS <C function> ...])
 #
 # Builds one JNI native library into DIST_DIR. Its exports are exactly the listed JNI
 # methods: on 32-bit Windows under their stdcall-decorated names (_Java_<class>_<m>@<bytes>),
-# on 64-bit Windows undecorated, on Linux as plain symbols behind a version script.
+# on 64-bit Windows undecorated, on Linux as plain symbols behind a version script; on Windows
+# also the plain C functions of WINDOWS_EXPORTS, for other DLLs of the process to look up.
 # Windows builds link no C runtime: runtime/windows supplies the entry point that runs
 # static construction and destruction, and the memory primitives. Each DLL carries a version
 # resource with the project's version (a resource adds no import).
@@ -27,7 +28,7 @@ if(WIN32)
 endif()
 
 function(add_jni_module target)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME;CLASS" "METHODS;SOURCES;DEFINES;LIBRARIES;WINDOWS_IMPORTS" ${ARGN})
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME;CLASS" "METHODS;SOURCES;DEFINES;LIBRARIES;WINDOWS_IMPORTS;WINDOWS_EXPORTS" ${ARGN})
 
   set(exports "")
   set(symbols "")
@@ -42,6 +43,9 @@ function(add_jni_module target)
       string(APPEND exports "  ${name}\n")
     endif()
     string(APPEND symbols "    ${name};\n")
+  endforeach()
+  foreach(name IN LISTS ARG_WINDOWS_EXPORTS)
+    string(APPEND exports "  ${name}\n")
   endforeach()
 
   add_library(${target} MODULE ${ARG_SOURCES})

@@ -85,23 +85,34 @@ void replyToLibraryRead(int which, const std::vector<std::vector<std::uint8_t>>&
   FUZZ_CHECK(device.link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, 0));
   const Read& read = libraryReads[which];
   ReadModel model{static_cast<std::uint16_t>(read.location), read.size};
-  // readMemory's polls, one script entry each; a silence dispatches the last report again,
-  // and before any report was read it only uses up a poll: the wait goes on.
-  int polls = 0;
-  const std::vector<std::uint8_t>* last = nullptr;
+  // The script: each reply, a silence before those that have one.
+  std::vector<const std::vector<std::uint8_t>*> entries;  // null: a silence
   for (std::size_t i = 0; i < replies.size(); ++i) {
-    if (silenceBefore[i]) {
-      bus.scriptInput(SimBytes{});
-      if (model.state == MemReadPending && polls < memReadPollLimit) {
-        ++polls;
-        if (last != nullptr) model.reply(last->data());
-      }
+    if (silenceBefore[i]) entries.push_back(nullptr);
+    entries.push_back(&replies[i]);
+  }
+  for (const std::vector<std::uint8_t>* entry : entries) bus.scriptInput(entry ? readDataReport(*entry) : SimBytes{});
+  // readMemory's polls: each waits for one entry. A silence dispatches the last report again
+  // (before any report was read it only uses up a poll: the wait goes on); a reply is followed
+  // by every reply already waiting, up to backlogReadLimit, and the silence that ends them is
+  // used up by the read that found nothing.
+  int polls = 0;
+  std::size_t next = 0;
+  const std::vector<std::uint8_t>* last = nullptr;
+  while (model.state == MemReadPending && polls < memReadPollLimit && next < entries.size()) {
+    ++polls;
+    const std::vector<std::uint8_t>* entry = entries[next++];
+    if (entry == nullptr) {
+      if (last != nullptr) model.reply(last->data());
+      continue;
     }
-    bus.scriptInput(readDataReport(replies[i]));
-    if (model.state == MemReadPending && polls < memReadPollLimit) {
-      ++polls;
-      model.reply(replies[i].data());
-      last = &replies[i];
+    model.reply(entry->data());
+    last = entry;
+    for (int taken = 0; taken < backlogReadLimit && next < entries.size(); ++taken) {
+      entry = entries[next++];
+      if (entry == nullptr) break;
+      model.reply(entry->data());
+      last = entry;
     }
   }
   bool modelDone = model.state == MemReadDone;

@@ -50,7 +50,7 @@ void checkDevice(const HandsetDevice& device, SimHidBus& bus) {
   FUZZ_CHECK(device.link.isOpen());
   FUZZ_CHECK(device.reportingActive && device.irActive);
   FUZZ_CHECK(device.reportingMode == (device.extensionActive ? 4u : 3u));
-  FUZZ_CHECK(bus.outstanding() == (SimResources{1, 1, 0, 0}));
+  FUZZ_CHECK(bus.outstanding() == (SimResources{1, 2, 0, 0}));  // the device, its completion and close events
   FUZZ_CHECK(bus.misuse().empty());
   for (const bool& pressed : device.buttons) FUZZ_CHECK(isFlag(pressed));
 

@@ -43,7 +43,7 @@ bool HandsetDevice::requestMemoryRead(std::uint32_t location, std::uint16_t size
 // reply starts at byte 3 of a read-data report: length and error, location, 16 data bytes.
 void HandsetDevice::handleReadReply(const std::uint8_t* reply) {
   if (memReadState != MemReadPending) return;
-  if ((reply[0] & 0x0F) != 0) {
+  if ((reply[0] & WiiReadErrorBits) != 0) {
     memReadState = MemReadFailed;
     return;
   }

@@ -1,8 +1,8 @@
 // The HID device layer: list the present HID devices of one vendor and some products in the
 // platform's order, open one for shared reading and writing, read one input report with a
 // time-out, write one output report, close. One implementation file per platform
-// (platform/windows, platform/hidraw), each with its own HidDeviceState.h that defines
-// HidDevice, the state of one open device. The caller owns that state, so any number of
+// (platform/windows, platform/hidraw; sim/hid/device for the tests of the report protocol),
+// each with its own HidDeviceState.h that defines HidDevice, the state of one open device. The caller owns that state, so any number of
 // devices may be open at once; the layer keeps no state of its own.
 #ifndef HANDSET_HIDDEVICE_H
 #define HANDSET_HIDDEVICE_H
@@ -57,8 +57,9 @@ std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capa
 bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t paddedLength);
 
 // Releases the device; true when every platform handle was released. The device counts as
-// closed afterwards in every case. On the platforms whose file says so, another thread may
-// call it while a read waits: that read then ends at once with hidReadFailed.
+// closed afterwards in every case. On Windows and on Linux another thread may call it while
+// a read waits: that read then ends at once with hidReadFailed, and the handles are released
+// after it has left them. (The simulated devices of the tests are for one thread.)
 bool hidClose(HidDevice& device);
 
 bool hidIsOpen(const HidDevice& device);

@@ -11,6 +11,12 @@ void copyText(char* destination, uint32_t capacity, const char* text) {
   destination[length] = '\0';
 }
 
+bool sameText(const char* left, const char* right) {
+  for (; *left != '\0' && *left == *right; ++left, ++right) {
+  }
+  return *left == *right;
+}
+
 namespace {
 
 bool isPlainAscii(const char* text) {

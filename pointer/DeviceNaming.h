@@ -15,6 +15,9 @@ extern const char defaultDeviceName[26];  // "Unidentified input device"
 // Copies NUL-terminated text, truncated to capacity - 1 bytes, and terminates it.
 void copyText(char* destination, uint32_t capacity, const char* text);
 
+// Whether two NUL-terminated texts are the same, byte for byte (the DLLs have no C runtime).
+bool sameText(const char* left, const char* right);
+
 // Writes the name for a DeviceDesc value (NUL-terminated, ANSI code page) as modified UTF-8.
 // An indirect value "@file,%key%;Text" gives the text after its last ';', or the default name
 // when nothing follows it; every other value is used as it stands. Plain ASCII is passed

@@ -11,6 +11,7 @@ enum MiceRecordKind : int32_t {
   RecordAdded = 1,    // a mouse appeared: its identity and ranges
   RecordRemoved = 2,  // the mouse went away; its id is not used again in this session
   RecordPacket = 3,   // one frame of input of the mouse
+  RecordCapture = 4,  // the session lost its input to another user of the capture, or got it back
 };
 
 // Offsets common to every record.
@@ -46,5 +47,8 @@ constexpr uint32_t atMaxX = 36;
 constexpr uint32_t atMinY = 40;
 constexpr uint32_t atMaxY = 44;
 constexpr uint32_t atHeld = 48;  // the buttons held when it was found
+
+// A capture change (atMouse -1).
+constexpr uint32_t atCaptureHeld = 16;  // 1: input reaches the session again; 0: it was taken
 
 #endif

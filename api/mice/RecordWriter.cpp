@@ -52,3 +52,8 @@ void RecordWriter::packet(int32_t mouse, const MousePacket& packet) {
   put(record, atAbsoluteX, packet.absoluteX);
   put(record, atAbsoluteY, packet.absoluteY);
 }
+
+void RecordWriter::captureChanged(bool held, int64_t timeNanos) {
+  uint8_t* record = start(RecordCapture, -1, timeNanos);
+  put(record, atCaptureHeld, static_cast<int32_t>(held ? 1 : 0));
+}

@@ -19,6 +19,7 @@ class RecordWriter {
              uint32_t held);
   void removed(int32_t mouse);
   void packet(int32_t mouse, const MousePacket& packet);
+  void captureChanged(bool held, int64_t timeNanos);
 
  private:
   uint8_t* start(int32_t kind, int32_t mouse, int64_t timeNanos);

@@ -34,8 +34,11 @@ int32_t head, count;
 int32_t nextId;
 uint32_t dropped;
 
-// Room kept for the added and removed records of every mouse, so that they are never dropped.
-constexpr int32_t packetRoom = rawPendingCapacity - 2 * rawMouseCapacity;
+// Room kept for the added and removed records of every mouse and for capture changes, so that
+// they are never dropped.
+constexpr int32_t captureRoom = 8;
+constexpr int32_t packetRoom = rawPendingCapacity - 2 * rawMouseCapacity - captureRoom;
+constexpr int32_t noSlot = -1;
 
 Pending& at(int32_t index) { return pending[(head + index) % rawPendingCapacity]; }
 
@@ -62,7 +65,26 @@ int32_t freeSlot() {
   return -1;
 }
 
+void leave(int32_t slot) {
+  mice[slot].state = SlotState::Leaving;
+  push(RecordRemoved, slot, nullptr);
+}
+
+// The mouse with this path under a handle that names no device any more: one that came back.
+int32_t gonePredecessor(const char* path) {
+  if (path[0] == '\0') return -1;
+  for (int32_t i = 0; i < rawMouseCapacity; ++i) {
+    const RawMouse& mouse = mice[i];
+    if (mouse.state != SlotState::Present || mouse.systemPointer) continue;
+    if (sameText(mouse.description.path, path) && !rawDevicePresent(mouse.device)) return i;
+  }
+  return -1;
+}
+
 int32_t add(HANDLE device, bool systemPointer, const RawMouseDescription& description) {
+  // Removed before it is added again, so that the program gives it back its place.
+  int32_t predecessor = systemPointer ? -1 : gonePredecessor(description.path);
+  if (predecessor >= 0) leave(predecessor);
   int32_t slot = freeSlot();
   if (slot < 0) return -1;
   RawMouse& mouse = mice[slot];
@@ -166,9 +188,22 @@ void rawMouseArrived(HANDLE device) {
 
 void rawMouseRemoved(HANDLE device) {
   int32_t slot = device != nullptr ? slotOf(device, false) : -1;
-  if (slot < 0) return;
-  mice[slot].state = SlotState::Leaving;
-  push(RecordRemoved, slot, nullptr);
+  if (slot >= 0) leave(slot);
+}
+
+void rawMiceRemoveGone() {
+  for (int32_t i = 0; i < rawMouseCapacity; ++i) {
+    const RawMouse& mouse = mice[i];
+    if (mouse.state == SlotState::Present && !mouse.systemPointer && !rawDevicePresent(mouse.device)) leave(i);
+  }
+}
+
+void rawCaptureChanged(bool held, int64_t timeNanos) {
+  if (count >= rawPendingCapacity) return;
+  MousePacket change = {};
+  change.timeNanos = timeNanos;
+  change.buttons = held ? 1 : 0;
+  push(RecordCapture, noSlot, &change);
 }
 
 void rawMouseInput(HANDLE device, const RAWMOUSE& raw, int64_t timeNanos) {
@@ -199,15 +234,17 @@ int32_t writeRawMice(RecordWriter& writer) {
   }
   while (count > 0 && writer.fits()) {
     const Pending& entry = at(0);
-    RawMouse& mouse = mice[entry.slot];
-    if (entry.kind == RecordAdded) {
+    if (entry.kind == RecordCapture) {
+      writer.captureChanged(entry.packet.buttons != 0, entry.packet.timeNanos);
+    } else if (entry.kind == RecordAdded) {
+      const RawMouse& mouse = mice[entry.slot];
       // Absolute packets of Windows span 0-65535 whatever the device.
       writer.added(mouse.id, mouse.description.identity, 0, 65535, 0, 65535, 0);
     } else if (entry.kind == RecordRemoved) {
-      writer.removed(mouse.id);
-      mouse.state = SlotState::Reported;
+      writer.removed(mice[entry.slot].id);
+      mice[entry.slot].state = SlotState::Reported;
     } else {
-      writer.packet(mouse.id, entry.packet);
+      writer.packet(mice[entry.slot].id, entry.packet);
     }
     head = (head + 1) % rawPendingCapacity;
     --count;

@@ -7,7 +7,8 @@
 // come from one mouse of their own, the "System pointer", added at its first packet.
 //
 // A device that comes back gets a new handle, and with it a new id and an added record; its
-// path is the same, so the program can recognise it by that.
+// path is the same, so the program can recognise it by that. Its old handle's removal comes
+// first, as soon as the new handle is seen, however late Windows announces it.
 //
 // The caller holds the session's lock around every call.
 #ifndef API_RAWINPUT_RAWMICE_H
@@ -36,6 +37,9 @@ struct RawMouseDescription {
 // sources.
 bool describeRawMouse(HANDLE device, RawMouseDescription& description);
 
+// Whether the handle still names a device.
+bool rawDevicePresent(HANDLE device);
+
 // Vendor and product from a raw-input device path (VID_xxxx&PID_xxxx, or Bluetooth's
 // VID&ssssxxxx_PID&xxxx), with the bus they imply; all zero when the path names none.
 MouseIdentity identityFromPath(const char* path);
@@ -53,6 +57,13 @@ void rawMouseRemoved(HANDLE device);
 // pair of neighbouring packets of one mouse whose later one is motion alone; only when no
 // such pair is left is the packet dropped, and the mouse's next packet carries PacketAfterLoss.
 void rawMouseInput(HANDLE device, const RAWMOUSE& mouse, int64_t timeNanos);
+
+// Every mouse whose handle names no device any more is removed: what a session that did not
+// hold the registration missed.
+void rawMiceRemoveGone();
+
+// The session lost its input to another registration (held false) or got it back.
+void rawCaptureChanged(bool held, int64_t timeNanos);
 
 bool rawMicePending();
 // Writes waiting records while they fit; the mice whose removal a previous call wrote are

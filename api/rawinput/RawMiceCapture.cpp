@@ -1,8 +1,11 @@
 #include "RawMiceCapture.h"
 
 #include "MiceClock.h"
+#include "MouseRegistration.h"
 #include "RawInputBinding.h"
+#include "RawInputDriver.h"
 #include "RawMice.h"
+#include "RawMiceShare.h"
 
 using namespace rawinput;
 
@@ -21,6 +24,7 @@ constexpr UINT batchBytes = 16 * 1024;
 
 HWND window;
 ATOM atom;
+bool registrationLost;
 union {
   RAWINPUT aligned;
   unsigned char bytes[batchBytes];
@@ -28,6 +32,7 @@ union {
 
 void deliverBlock(const RawMouseBlock& block, void* time) {
   rawMouseInput(block.device, block.mouse, *static_cast<int64_t*>(time));
+  shareRawMouse(block.device, block.mouse);
 }
 
 void readBufferedInput(RawHeaderLayout layout) {
@@ -53,6 +58,7 @@ void readOneInput(HRAWINPUT input) {
   int64_t now = monotonicNanos();
   RawMiceHold hold;
   rawMouseInput(data.packet.header.hDevice, data.packet.data.mouse, now);
+  shareRawMouse(data.packet.header.hDevice, data.packet.data.mouse);
 }
 
 LRESULT CALLBACK sessionWindowProc(HWND target, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -85,6 +91,23 @@ bool registerMice(DWORD flags, HWND target) {
   return bound.RegisterRawInputDevices(&mice, 1, sizeof mice) != 0;
 }
 
+void listed(const RAWINPUTDEVICELIST& entry) {
+  if (entry.dwType == RIM_TYPEMOUSE) rawMouseArrived(entry.hDevice);
+}
+
+// Device changes went to nobody while the registration was not ours.
+void catchUpOnDevices() {
+  RawMiceHold hold;
+  rawMiceRemoveGone();
+  addPresentMice();
+}
+
+void reportCapture(bool held) {
+  registrationLost = !held;
+  RawMiceHold hold;
+  rawCaptureChanged(held, monotonicNanos());
+}
+
 void destroyWindow() {
   if (window != nullptr) {
     bound.DestroyWindow(window);
@@ -99,6 +122,8 @@ void destroyWindow() {
 
 }  // namespace
 
+void addPresentMice() { listRawInputDevices(listed); }
+
 bool openCaptureWindow() {
   HINSTANCE instance = bound.GetModuleHandleA(nullptr);
   if (instance == nullptr) return false;
@@ -111,19 +136,46 @@ bool openCaptureWindow() {
   if (atom != 0) {
     window = bound.CreateWindowExA(0, className, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
   }
-  if (window != nullptr && registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) return true;
+  registrationLost = false;
+  if (window != nullptr && registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) {
+    openMiceShare();
+    return true;
+  }
   destroyWindow();
   return false;
 }
 
 void closeCaptureWindow() {
-  registerMice(RIDEV_REMOVE, nullptr);
+  // herdbridge, if it shared the capture, registers for itself at its next poll.
+  closeMiceShare();
+  // Another party's registration is its own to remove; one that cannot be read is taken for ours.
+  if (readMouseRegistration(window) != MouseRegistration::Others) registerMice(RIDEV_REMOVE, nullptr);
   destroyWindow();
 }
 
 bool runCaptureRound(RawHeaderLayout layout) {
   readBufferedInput(layout);
   pumpMessages();
+  RawMiceHold hold;
+  return rawMicePending();
+}
+
+bool watchRegistration() {
+  switch (readMouseRegistration(window)) {
+    case MouseRegistration::Ours:
+      if (registrationLost) reportCapture(true);
+      break;
+    case MouseRegistration::Others:
+      if (!registrationLost) reportCapture(false);
+      break;
+    case MouseRegistration::None:
+      if (!registerMice(RIDEV_INPUTSINK | RIDEV_DEVNOTIFY, window)) break;
+      catchUpOnDevices();
+      if (registrationLost) reportCapture(true);
+      break;
+    case MouseRegistration::Unknown:
+      break;
+  }
   RawMiceHold hold;
   return rawMicePending();
 }

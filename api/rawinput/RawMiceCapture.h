@@ -20,13 +20,25 @@ struct RawMiceHold {
   RawMiceHold& operator=(const RawMiceHold&) = delete;
 };
 
-// Creates the window and registers it; false (with nothing left) when either fails.
+// Reports every mouse listed now as added, unless known; the caller holds the session lock or
+// is alone.
+void addPresentMice();
+
+// Creates the window and registers it, and lets herdbridge share the capture (MiceShare.h);
+// false (with nothing left) when either fails.
 bool openCaptureWindow();
-// Removes the registration, destroys the window and unregisters its class.
+// Ends the sharing, removes the registration, destroys the window and unregisters its class.
 void closeCaptureWindow();
 
 // Reads what has come: the buffered raw input in the given header layout, then the messages.
 // True when records wait for a collection.
 bool runCaptureRound(RawHeaderLayout layout);
+
+// Looks at who holds the process's mouse registration, for the capture thread to call while
+// no input comes. Taken by another party (a game's raw mouse motion, herdbridge, another
+// library): the loss is reported once and the registration left to it, which registered on
+// purpose. Removed (nobody's): registered again, the mice that went meanwhile removed and
+// those that came added, and a loss reported before is ended. True when records wait.
+bool watchRegistration();
 
 #endif

@@ -3,6 +3,7 @@
 // product added, since most descriptions are the generic "HID-compliant mouse".
 #include "DeviceNaming.h"
 #include "HidNames.h"
+#include "RawInputBinding.h"
 #include "RawInputDriver.h"
 #include "RawMice.h"
 
@@ -85,6 +86,11 @@ MouseIdentity identityFromPath(const char* path) {
   identity.vendor = vendor;
   identity.product = product;
   return identity;
+}
+
+bool rawDevicePresent(HANDLE device) {
+  UINT size = 0;
+  return bound.GetRawInputDeviceInfoA(device, RIDI_DEVICEINFO, nullptr, &size) != static_cast<UINT>(-1);
 }
 
 bool describeRawMouse(HANDLE device, RawMouseDescription& description) {

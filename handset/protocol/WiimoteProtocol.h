@@ -8,6 +8,7 @@
 #include <cstdint>
 
 // Output reports.
+constexpr std::uint8_t WiiOutRumble = 0x10;         // the rumble bit alone
 constexpr std::uint8_t WiiOutLeds = 0x11;          // LEDs in bits 4-7, rumble
 constexpr std::uint8_t WiiOutReportingMode = 0x12;  // continuous bit, then the data report ID
 constexpr std::uint8_t WiiOutCameraClock = 0x13;    // camera bit
@@ -15,6 +16,7 @@ constexpr std::uint8_t WiiOutSpeakerEnable = 0x14;
 constexpr std::uint8_t WiiOutStatusRequest = 0x15;
 constexpr std::uint8_t WiiOutWriteMemory = 0x16;  // location, size, 16 data bytes
 constexpr std::uint8_t WiiOutReadMemory = 0x17;   // location, size (16 bits, high byte first)
+constexpr std::uint8_t WiiOutSpeakerData = 0x18;
 constexpr std::uint8_t WiiOutSpeakerMute = 0x19;
 constexpr std::uint8_t WiiOutCameraPower = 0x1A;  // camera bit
 
@@ -92,6 +94,9 @@ constexpr std::uint8_t WiiStatusCamera = 0x08;
 // Read and write error codes of the remote.
 constexpr std::uint8_t WiiErrorNoExtension = 7;
 constexpr std::uint8_t WiiErrorBadAddress = 8;
+// Byte 3 of a read-data report (0x21): the chunk's length less one in bits 4-7, its error
+// code in bits 0-3.
+constexpr std::uint8_t WiiReadErrorBits = 0x0F;
 
 // Core buttons as the two button bytes of an input report: byte 1 high, byte 2 low.
 enum WiiButton : std::uint16_t {
@@ -167,7 +172,7 @@ constexpr std::uint32_t wiiInputLength(std::uint8_t id) {
 
 constexpr std::uint32_t wiiOutputLength(std::uint8_t id) {
   switch (id) {
-    case 0x10:
+    case WiiOutRumble:
     case WiiOutLeds:
     case WiiOutCameraClock:
     case WiiOutSpeakerEnable:
@@ -177,7 +182,7 @@ constexpr std::uint32_t wiiOutputLength(std::uint8_t id) {
     case WiiOutReportingMode: return 3;
     case WiiOutReadMemory: return 7;
     case WiiOutWriteMemory:
-    case 0x18: return 22;
+    case WiiOutSpeakerData: return 22;
     default: return 0;
   }
 }

@@ -96,9 +96,9 @@ class VirtualWorldTest {
 
         virtual.accelerate(-1f, 2f, 0f);
 
-        // WiiRemote reads one axis a report, so Z may be new while X and Y are not yet.
+        // Each axis comes from a report of its own: wait until all three show the tilt.
         RemoteState tilted = RemoteWaits.awaitState(remote,
-                s -> s.accelerationZ() < 0.5f && s.accelerationX() < -0.5f && s.accelerationY() > 1.5f);
+                s -> s.accelerationX() < -0.5f && s.accelerationY() > 1.5f && s.accelerationZ() < 0.5f);
         assertEquals(-1f, tilted.accelerationX(), EPSILON);
         assertEquals(2f, tilted.accelerationY(), EPSILON);
         assertEquals(0f, tilted.accelerationZ(), EPSILON);

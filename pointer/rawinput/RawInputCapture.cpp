@@ -1,5 +1,6 @@
 // The capture window: a hidden message-only window on the init thread, registered for mouse
-// raw input also while the application is in the background.
+// raw input also while the application is in the background, unless herdinput's session
+// shares its capture.
 #include "EventRing.h"
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
@@ -36,14 +37,19 @@ bool setUpCapture() {
   if (state().captureWindow == nullptr) return false;
 
   initRingLock();
+  // herdinput's session in the process keeps the one registration and shares its input.
+  if (joinMiceSession() || registerCaptureWindow()) return true;
+  deleteRingLock();
+  return false;
+}
+
+bool registerCaptureWindow() {
   RAWINPUTDEVICE mice = {};
   mice.usUsagePage = usagePageGenericDesktop;
   mice.usUsage = usageMouse;
   mice.dwFlags = RIDEV_INPUTSINK;
   mice.hwndTarget = state().captureWindow;
-  if (bound.RegisterRawInputDevices(&mice, 1, sizeof mice)) return true;
-  deleteRingLock();
-  return false;
+  return bound.RegisterRawInputDevices(&mice, 1, sizeof mice) != 0;
 }
 
 void removeRegistration() {

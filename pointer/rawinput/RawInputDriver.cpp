@@ -24,7 +24,8 @@ int32_t init() {
 }
 
 void quit() {
-  removeRegistration();
+  // A shared capture is the session's: leaving it must not silence the session.
+  if (!leaveMiceSession()) removeRegistration();
   releaseCapture();
   state().deviceCount = 0;
   deleteRingLock();
@@ -38,6 +39,7 @@ const char* deviceName(uint32_t index) {
 // The oldest event through look, which takes it or leaves it queued; when none is queued, the
 // window's messages are pumped and look tries once more.
 bool findQueued(bool (*look)(PointerEvent&), PointerEvent& event) {
+  followMiceSession();
   if (look(event)) return true;
   // The lock is not held while pumping: dispatching queues events under it.
   pumpMessages(state().captureWindow);

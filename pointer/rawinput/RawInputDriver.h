@@ -41,6 +41,16 @@ bool setUpCapture();
 void releaseCapture();
 // Removes the mouse raw-input registration; the result is not examined.
 void removeRegistration();
+// Registers the capture window for mouse raw input; false when Windows refuses.
+bool registerCaptureWindow();
+
+// Sharing herdinput's capture (MiceShare.h). Joins its session when one runs in the process;
+// leaving says whether the driver had joined. Each poll follows the session: once it has
+// stopped the capture window is registered again, and one started after Init (which took the
+// registration) is joined, looked for every 64 polls.
+bool joinMiceSession();
+bool leaveMiceSession();
+void followMiceSession();
 void pumpMessages(HWND window);
 LRESULT CALLBACK captureWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

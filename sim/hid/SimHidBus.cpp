@@ -9,7 +9,7 @@ const char* simCallName(SimCall call) {
       "SetupDiGetDeviceInterfaceDetailA", "SetupDiDestroyDeviceInfoList", "CreateFileA", "CreateEventA",
       "WriteFile",           "ReadFile",           "WaitForSingleObject",  "CancelIo",
       "ResetEvent",          "CloseHandle",        "HeapAlloc",            "HeapFree",
-      "HidD_SetOutputReport",
+      "HidD_SetOutputReport", "WaitForMultipleObjects", "SetEvent",
   };
   return names[static_cast<int>(call)];
 }

@@ -11,8 +11,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "SimBytes.h"
 #include "SimWin32Api.h"
 #include "SimWiimote.h"
 
@@ -34,6 +36,8 @@ enum class SimCall {
   HeapAlloc,
   HeapFree,
   HidD_SetOutputReport,
+  WaitForMultipleObjects,
+  SetEvent,
   Count,
 };
 
@@ -62,8 +66,6 @@ struct SimResources {
            buffers == other.buffers;
   }
 };
-
-using SimBytes = std::vector<std::uint8_t>;
 
 // How a Windows HID stack takes an output report written to a Bluetooth remote, and what the
 // remote makes of it.
@@ -110,6 +112,13 @@ class SimHidBus {
   // As Windows may, complete a cancelled transfer only when its event is next waited for,
   // instead of within CancelIo.
   void finishCancellationsLate(bool late) { lateCancellation_ = late; }
+  // A wait that nothing simulated would end before its time-out blocks in real time until
+  // another thread sets one of its events (SetEvent), as a wait on Windows does, instead of
+  // passing its time-out on the simulated clock at once. For tests of calls from several
+  // threads, with a world lock handed over (SimWorldLock.h), which a blocked wait gives up.
+  void blockIdleWaits(bool block) { blockIdleWaits_ = block; }
+  // How many waits are blocked so now.
+  static int blockedWaits();
   // Writes, as a Bluetooth HID stack on Windows does them: every write is accepted pending
   // (FALSE, ERROR_IO_PENDING) and completes latencyMs of simulated time later, reporting as
   // written the byte count the stack chooses (0: the length passed). completeWritesAtOnce
@@ -182,6 +191,8 @@ class SimHidBus {
   BOOL writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* written, OVERLAPPED* overlapped);
   BOOL readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, OVERLAPPED* overlapped);
   DWORD waitForSingleObject(HANDLE object, DWORD timeoutMs);
+  DWORD waitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD timeoutMs);
+  BOOL setEvent(HANDLE event);
   BOOL cancelIo(HANDLE file);
   BOOL getOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred, BOOL wait);
   BOOL resetEvent(HANDLE event);
@@ -214,6 +225,7 @@ class SimHidBus {
     std::uint64_t completesAtMs = 0;  // writes only
     bool completesInError = false;    // writes only
     bool cancelling = false;          // cancelled, completion not yet delivered
+    std::thread::id startedBy;        // CancelIo cancels only the calling thread's requests
   };
 
   struct Resource {
@@ -246,7 +258,10 @@ class SimHidBus {
   void deliverToRemote(Interface* device, const std::uint8_t* bytes, DWORD length, bool viaSetReport);
   void completeWrite(Resource& device);
   void completeRead(Resource& device);
-  void cancelPending(Resource& device);
+  void cancelPending(Resource& device, bool anyThread);
+  DWORD waitForObjects(const HANDLE* objects, DWORD count, DWORD timeoutMs);
+  int signalledIndex(const HANDLE* objects, DWORD count);
+  DWORD blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeoutMs);
   void finishCancel(PendingIo& io);
   bool inputDue(const Resource& handle, std::uint64_t& dueMs) const;
   void copyToOtherHandles(const Resource& reader, const WiiReport& report);
@@ -266,6 +281,7 @@ class SimHidBus {
   bool inputHeld_ = false;
   bool pendNextWrite_ = false;
   bool lateCancellation_ = false;
+  bool blockIdleWaits_ = false;
   std::uint64_t pendingWriteDelayMs_ = 0;
   std::uint64_t writeLatencyMs_ = 0;
   DWORD reportedWriteBytes_ = 0;

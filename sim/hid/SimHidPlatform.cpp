@@ -1,8 +1,13 @@
 // The platform operations of the HID link over the simulated bus: what each does, its
 // argument checks, and its failure when the test asks for one. Each call of the bus holds the
 // simulated world's lock (SimWorldLock.h); GetLastError needs none, being kept per thread.
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "SimHidBus.h"
 #include "SimWorldLock.h"
@@ -25,6 +30,9 @@ constexpr DWORD ERROR_DEVICE_NOT_CONNECTED = 1167;
 constexpr DWORD outputReportLength = 22;
 char heapToken;
 thread_local DWORD callingThreadLastError = 0;
+// A wait blocked in real time (blockIdleWaits) gives the world's lock up until an event is set.
+std::condition_variable eventSet;
+std::atomic<int> waitsBlocked{0};
 
 bool sameGuid(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 
@@ -157,9 +165,10 @@ HANDLE SimHidBus::createFile(LPCSTR path, DWORD access, DWORD share, SECURITY_AT
   return INVALID_HANDLE_VALUE;
 }
 
+// Only manual-reset events: a wait leaves them set, as the device layer relies on.
 HANDLE SimHidBus::createEvent(SECURITY_ATTRIBUTES* security, BOOL manualReset, BOOL initialState, LPCSTR name) {
   if (failing(SimCall::CreateEventA)) return nullptr;
-  if (security != nullptr || !manualReset || !initialState || name == nullptr || name[0] != '\0') {
+  if (security != nullptr || !manualReset || name == nullptr || name[0] != '\0') {
     noteMisuse("CreateEventA arguments");
   }
   Resource event{Kind::Event};
@@ -169,6 +178,17 @@ HANDLE SimHidBus::createEvent(SECURITY_ATTRIBUTES* security, BOOL manualReset, B
 
 void SimHidBus::signal(HANDLE event) {
   if (Resource* resource = find(event, Kind::Event)) resource->signalled = true;
+}
+
+BOOL SimHidBus::setEvent(HANDLE event) {
+  if (failing(SimCall::SetEvent)) return FALSE;
+  if (find(event, Kind::Event) == nullptr) {
+    if (!isSentinel(event)) noteMisuse("SetEvent on an unknown handle");
+    return failWith(ERROR_INVALID_HANDLE);
+  }
+  signal(event);
+  eventSet.notify_all();
+  return TRUE;
 }
 
 // What reaches the wire, and whether the remote takes it: on the stacks that pass lengths or
@@ -224,7 +244,8 @@ BOOL SimHidBus::writeFile(HANDLE file, const void* buffer, DWORD length, DWORD* 
   const auto* bytes = static_cast<const std::uint8_t*>(buffer);
   if (pendNextWrite_ || failNextWriteCompletion_ || !writesAtOnce_) {
     std::uint64_t latency = pendNextWrite_ ? pendingWriteDelayMs_ : writeLatencyMs_;
-    device->write = PendingIo{true, nullptr, bytes, length, overlapped, nowMs_ + latency, failNextWriteCompletion_};
+    device->write = PendingIo{true,        nullptr, bytes, length, overlapped, nowMs_ + latency, failNextWriteCompletion_,
+                              false,       std::this_thread::get_id()};
     pendNextWrite_ = false;
     failNextWriteCompletion_ = false;
     return failWith(ERROR_IO_PENDING);
@@ -266,7 +287,8 @@ BOOL SimHidBus::readFile(HANDLE file, void* buffer, DWORD length, DWORD* read, O
   if (Resource* event = find(overlapped->hEvent, Kind::Event)) event->signalled = false;
   if (failing(SimCall::ReadFile)) return failWith(ERROR_GEN_FAILURE);
   if (!device->device->present) return failWith(ERROR_DEVICE_NOT_CONNECTED);
-  device->read = PendingIo{true, static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0};
+  device->read = PendingIo{true,  static_cast<std::uint8_t*>(buffer), nullptr, length, overlapped, 0, false,
+                           false, std::this_thread::get_id()};
   fillQueue(*device->device);
   std::uint64_t due = 0;
   if (!inputHeld_ && inputDue(*device, due) && due <= nowMs_) {
@@ -351,25 +373,83 @@ void SimHidBus::completeWrite(Resource& device) {
 
 DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
   if (failing(SimCall::WaitForSingleObject)) return WAIT_FAILED;
-  Resource* event = find(object, Kind::Event);
-  if (event == nullptr) {
-    if (!isSentinel(object)) noteMisuse("WaitForSingleObject on an unknown handle");
+  return waitForObjects(&object, 1, timeoutMs);
+}
+
+// Any one of the objects (waitAll is not modelled): the lowest index of those set.
+DWORD SimHidBus::waitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD timeoutMs) {
+  if (failing(SimCall::WaitForMultipleObjects)) return WAIT_FAILED;
+  if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || objects == nullptr || waitAll) {
+    noteMisuse("WaitForMultipleObjects arguments");
+    failWith(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  if (event->signalled) return WAIT_OBJECT_0;
+  return waitForObjects(objects, count, timeoutMs);
+}
+
+int SimHidBus::signalledIndex(const HANDLE* objects, DWORD count) {
+  for (DWORD i = 0; i < count; ++i) {
+    if (find(objects[i], Kind::Event)->signalled) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// Until another thread sets one of the events, or the time-out passes in real time too. The
+// call holds the world's lock (SimWorldLock.h), which the wait gives up meanwhile; without
+// one no other thread could call in safely.
+DWORD SimHidBus::blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeoutMs) {
+  std::mutex* world = simulatedWorldLock();
+  if (world == nullptr) {
+    noteMisuse("a wait blocked in real time without a world lock");
+    nowMs_ += timeoutMs;
+    return WAIT_TIMEOUT;
+  }
+  std::unique_lock<std::mutex> turn(*world, std::adopt_lock);
+  ++waitsBlocked;
+  bool set = eventSet.wait_for(turn, std::chrono::milliseconds(timeoutMs),
+                               [&] { return signalledIndex(objects, count) >= 0; });
+  --waitsBlocked;
+  turn.release();
+  if (!set) {
+    nowMs_ += timeoutMs;
+    return WAIT_TIMEOUT;
+  }
+  return WAIT_OBJECT_0 + static_cast<DWORD>(signalledIndex(objects, count));
+}
+
+int SimHidBus::blockedWaits() { return waitsBlocked.load(); }
+
+// What ends the wait first: an event already set, a cancellation finishing late, the earliest
+// completion of any I/O that signals one of the events, or the time-out.
+DWORD SimHidBus::waitForObjects(const HANDLE* objects, DWORD count, DWORD timeoutMs) {
+  for (DWORD i = 0; i < count; ++i) {
+    if (find(objects[i], Kind::Event) == nullptr) {
+      if (!isSentinel(objects[i])) noteMisuse("a wait on an unknown handle");
+      failWith(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+  }
+  int already = signalledIndex(objects, count);
+  if (already >= 0) return WAIT_OBJECT_0 + static_cast<DWORD>(already);
+  auto waitedFor = [&](HANDLE event) {
+    for (DWORD i = 0; i < count; ++i) {
+      if (objects[i] == event) return true;
+    }
+    return false;
+  };
   fillQueues();
   for (auto& entry : resources_) {
     Resource& device = entry.second;
     if (device.kind != Kind::Device) continue;
     for (PendingIo* io : {&device.read, &device.write}) {
-      if (io->active && io->cancelling && io->overlapped->hEvent == object) {
+      if (io->active && io->cancelling && waitedFor(io->overlapped->hEvent)) {
         finishCancel(*io);
-        return WAIT_OBJECT_0;
+        return WAIT_OBJECT_0 + static_cast<DWORD>(signalledIndex(objects, count));
       }
     }
   }
 
-  // The earliest completion, by the deadline, of any I/O that signals this event.
+  // The earliest completion, by the deadline, of any I/O that signals one of the events.
   std::uint64_t deadline = nowMs_ + timeoutMs;
   Resource* first = nullptr;
   bool firstIsWrite = false;
@@ -383,21 +463,22 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
   for (auto& entry : resources_) {
     Resource& device = entry.second;
     if (device.kind != Kind::Device) continue;
-    if (device.write.active && device.write.overlapped->hEvent == object) {
+    if (device.write.active && waitedFor(device.write.overlapped->hEvent)) {
       consider(device, true, device.write.completesAtMs);
     }
     std::uint64_t due = 0;
-    if (device.read.active && device.read.overlapped->hEvent == object && !inputHeld_ && device.device->present &&
+    if (device.read.active && waitedFor(device.read.overlapped->hEvent) && !inputHeld_ && device.device->present &&
         inputDue(device, due)) {
       consider(device, false, due);
     }
   }
   if (first == nullptr) {
+    if (blockIdleWaits_) return blockUntilSet(objects, count, timeoutMs);
     // A scripted silence is used up by the read that timed out on it.
     bool readWaiting = false;
     for (auto& entry : resources_) {
       const Resource& device = entry.second;
-      if (device.kind == Kind::Device && device.read.active && device.read.overlapped->hEvent == object &&
+      if (device.kind == Kind::Device && device.read.active && waitedFor(device.read.overlapped->hEvent) &&
           device.device->remote != nullptr) {
         readWaiting = true;
       }
@@ -412,22 +493,27 @@ DWORD SimHidBus::waitForSingleObject(HANDLE object, DWORD timeoutMs) {
   } else {
     completeRead(*first);
   }
-  return WAIT_OBJECT_0;
+  return WAIT_OBJECT_0 + static_cast<DWORD>(signalledIndex(objects, count));
 }
 
-void SimHidBus::cancelPending(Resource& device) {
+// CancelIo cancels the requests the calling thread started on the handle; closing the handle
+// cancels all of them.
+void SimHidBus::cancelPending(Resource& device, bool anyThread) {
+  std::thread::id caller = std::this_thread::get_id();
+  bool readCancelled = anyThread || device.read.startedBy == caller;
+  bool writeCancelled = anyThread || device.write.startedBy == caller;
   std::uint64_t due = 0;
-  if (device.read.active && !device.read.cancelling && completeNextCancelledRead_ && device.device->present &&
-      inputDue(device, due)) {
+  if (readCancelled && device.read.active && !device.read.cancelling && completeNextCancelledRead_ &&
+      device.device->present && inputDue(device, due)) {
     completeNextCancelledRead_ = false;
     if (due > nowMs_) nowMs_ = due;
     completeRead(device);
   }
-  if (device.read.active && !device.read.cancelling) {
+  if (readCancelled && device.read.active && !device.read.cancelling) {
     ++cancelledReads_;
     finishCancel(device.read);
   }
-  if (device.write.active && !device.write.cancelling) {
+  if (writeCancelled && device.write.active && !device.write.cancelling) {
     ++cancelledWrites_;
     finishCancel(device.write);
   }
@@ -453,7 +539,7 @@ BOOL SimHidBus::cancelIo(HANDLE file) {
     noteMisuse("CancelIo on an unknown handle");
     return FALSE;
   }
-  cancelPending(*device);
+  cancelPending(*device, false);
   return TRUE;
 }
 
@@ -490,7 +576,7 @@ BOOL SimHidBus::closeHandle(HANDLE object) {
     return FALSE;
   }
   if (found->second.kind == Kind::Device) {
-    cancelPending(found->second);
+    cancelPending(found->second, true);
     deviceLog_.push_back("close " + std::to_string(found->second.device->number));
   }
   resources_.erase(found);
@@ -582,6 +668,16 @@ BOOL GetOverlappedResult(HANDLE file, OVERLAPPED* overlapped, DWORD* transferred
   return SimHidBus::instance().getOverlappedResult(file, overlapped, transferred, wait);
 }
 DWORD GetLastError() { return SimHidBus::lastError(); }
+BOOL SetEvent(HANDLE event) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().setEvent(event);
+}
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* objects, BOOL waitAll, DWORD timeoutMs) {
+  SimulatedCallHold hold;
+  return SimHidBus::instance().waitForMultipleObjects(count, objects, waitAll, timeoutMs);
+}
+// Touches nothing of the world, so it holds no lock.
+void Sleep(DWORD ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 BOOL ResetEvent(HANDLE event) {
   SimulatedCallHold hold;
   return SimHidBus::instance().resetEvent(event);

@@ -9,6 +9,8 @@
 
 // Every later platform call of the simulators holds lock; null: none.
 void guardSimulatedWorldWith(std::mutex* lock);
+// The lock handed over, or null.
+std::mutex* simulatedWorldLock();
 
 // Held for the whole of one platform call of a simulator.
 class SimulatedCallHold {

@@ -16,7 +16,12 @@ SimLibrary* findLibrary(HMODULE handle) {
 
 HMODULE GetModuleHandleA(const char* moduleName) {
   if (enter("GetModuleHandleA", moduleName != nullptr ? moduleName : "")) return nullptr;
-  return moduleName == nullptr ? moduleInstance() : nullptr;
+  if (moduleName == nullptr) return moduleInstance();
+  // A module by name only while it is loaded.
+  for (const SimLibrary& library : world().libraries) {
+    if (library.fileName == lowerCase(moduleName) && !library.missing && library.references > 0) return library.handle;
+  }
+  return nullptr;
 }
 
 void InitializeCriticalSection(CRITICAL_SECTION* section) {

@@ -6,6 +6,10 @@
 //   of any length; devices can disappear;
 // - a registry of values under HKEY_LOCAL_MACHINE (key paths compare without regard to case
 //   or a trailing backslash; every prefix of a stored key exists as a key too);
+// - the process's one raw-input registration table, as Windows keeps it: one entry per usage
+//   page and usage, the last RegisterRawInputDevices for a usage replacing the entry whoever
+//   made it, RIDEV_REMOVE (with a null hwndTarget only) deleting it for every caller, and
+//   GetRegisteredRawInputDevices returning the table;
 // - windows, window classes and one thread's message queue: packets of any size and content
 //   are posted as WM_INPUT to the window registered for mouse raw input and delivered when
 //   that queue is pumped;
@@ -19,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,18 +70,28 @@ RAWMOUSE buttons(USHORT buttonFlags, USHORT buttonData = 0);
 // An absolute packet (MOUSE_MOVE_ABSOLUTE and flags, for example MOUSE_VIRTUAL_DESKTOP).
 RAWMOUSE absolutePosition(LONG x, LONG y, USHORT flags = 0);
 
-// GetRawInputBuffer hands out the waiting WM_INPUT packets of the calling thread, oldest
+// GetRawInputBuffer hands out the waiting WM_INPUT packets of the calling thread (not those
+// of another party's window, which runs on a thread of its own), oldest
 // first, taking them and their messages from the queue: each a RAWINPUT block whose size is
 // its header's dwSize, the next block at that size rounded up to the alignment. With on, the
 // blocks have the 64-bit layout a 32-bit process gets on 64-bit Windows (a 24-byte header
 // with an 8-byte device handle and wParam, 8-byte alignment); otherwise the process's own.
 void setWow64Buffer(bool on);
 
+// Another DLL loaded into the process with the given exports (herdinput beside herdbridge):
+// GetModuleHandleA finds it by name, GetProcAddress its functions.
+void loadModule(const std::string& fileName, const std::map<std::string, FARPROC>& exports);
+
 // Missing pieces and failures. A failing call returns the function's failure value.
 void setLibraryMissing(const std::string& fileName);
 void setFunctionMissing(const std::string& function);
 // The calls of function after the first `skip` fail, `times` of them (-1: all).
 void failCalls(const std::string& function, int skip = 0, int times = -1);
+
+// A window of another party in the process (a game's, another library's), of a class of its
+// own, to register raw input for as that party would; closed with its class.
+HWND openOtherWindow();
+void closeOtherWindow(HWND window);
 
 // What the world holds now.
 int windowCount();

@@ -129,6 +129,29 @@ BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT siz
   return 1;
 }
 
+// The process's table, one entry per usage; a caller's array too small for it fails and is
+// told the count needed.
+UINT GetRegisteredRawInputDevices(RAWINPUTDEVICE* devices, UINT* count, UINT size) {
+  if (enter("GetRegisteredRawInputDevices")) return failedCount;
+  if (size != sizeof(RAWINPUTDEVICE) || count == nullptr) {
+    problem("GetRegisteredRawInputDevices with a wrong record size or no count");
+    return failedCount;
+  }
+  const World& w = world();
+  UINT registered = static_cast<UINT>(w.registrations.size());
+  if (devices == nullptr) {
+    *count = registered;
+    return 0;
+  }
+  if (*count < registered) {
+    *count = registered;
+    return failedCount;
+  }
+  UINT i = 0;
+  for (const auto& registration : w.registrations) devices[i++] = registration.second;
+  return registered;
+}
+
 UINT GetRawInputData(HRAWINPUT input, UINT command, void* data, UINT* size, UINT headerSize) {
   if (enter("GetRawInputData", "", input, command)) return failedCount;
   if (command != RID_INPUT || headerSize != sizeof(RAWINPUTHEADER) || size == nullptr) {
@@ -192,6 +215,13 @@ std::vector<unsigned char> bufferBlock(const std::vector<unsigned char>& packet,
   return block;
 }
 
+// The raw input of the calling thread: not that of another party's window.
+bool readByCaller(const SimMessage& message) {
+  if (message.message != WM_INPUT) return false;
+  const SimWindow* window = findWindow(message.window);
+  return window == nullptr || !window->otherThread;
+}
+
 }  // namespace
 
 UINT GetRawInputBuffer(RAWINPUT* data, UINT* size, UINT headerSize) {
@@ -202,7 +232,7 @@ UINT GetRawInputBuffer(RAWINPUT* data, UINT* size, UINT headerSize) {
   }
   World& w = world();
   const BufferShape shape = bufferShape();
-  auto first = std::find_if(w.queue.begin(), w.queue.end(), [](const SimMessage& m) { return m.message == WM_INPUT; });
+  auto first = std::find_if(w.queue.begin(), w.queue.end(), readByCaller);
   if (data == nullptr) {
     *size = first == w.queue.end() ? 0
                                    : static_cast<UINT>(bufferBlock(w.packets[reinterpret_cast<HRAWINPUT>(first->lParam)].bytes, shape).size());
@@ -212,7 +242,7 @@ UINT GetRawInputBuffer(RAWINPUT* data, UINT* size, UINT headerSize) {
   UINT count = 0;
   auto* bytes = reinterpret_cast<unsigned char*>(data);
   for (auto it = w.queue.begin(); it != w.queue.end();) {
-    if (it->message != WM_INPUT) {
+    if (!readByCaller(*it)) {
       ++it;
       continue;
     }
@@ -359,6 +389,7 @@ std::map<std::string, FARPROC> user32Functions() {
   return {
       {"GetRawInputDeviceInfoA", address(&::GetRawInputDeviceInfoA)},
       {"RegisterRawInputDevices", address(&::RegisterRawInputDevices)},
+      {"GetRegisteredRawInputDevices", address(&::GetRegisteredRawInputDevices)},
       {"GetRawInputDeviceList", address(&::GetRawInputDeviceList)},
       {"DefRawInputProc", address(&::DefRawInputProc)},
       {"GetRawInputBuffer", address(&::GetRawInputBuffer)},

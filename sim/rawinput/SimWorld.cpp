@@ -117,6 +117,31 @@ void unplug(HANDLE device) {
   }
 }
 
+namespace {
+
+const char otherClassName[] = "OtherPartyWindow";
+
+LRESULT CALLBACK otherWindowProcedure(HWND, UINT message, WPARAM, LPARAM) { return message == WM_NCCREATE ? 1 : 0; }
+
+}  // namespace
+
+HWND openOtherWindow() {
+  WNDCLASSEXA windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = otherWindowProcedure;
+  windowClass.hInstance = moduleInstance();
+  windowClass.lpszClassName = otherClassName;
+  ::RegisterClassExA(&windowClass);  // fails harmlessly for the second window
+  HWND window = ::CreateWindowExA(0, otherClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, moduleInstance(), nullptr);
+  if (SimWindow* created = findWindow(window)) created->otherThread = true;
+  return window;
+}
+
+void closeOtherWindow(HWND window) {
+  ::DestroyWindow(window);
+  ::UnregisterClassA(otherClassName, moduleInstance());  // kept while another of its windows is open
+}
+
 void afterDeviceListCounted(std::function<void()> action) { world().afterCount = std::move(action); }
 
 namespace {
@@ -181,6 +206,12 @@ RAWMOUSE buttons(USHORT buttonFlags, USHORT buttonData) {
   mouse.usButtonFlags = buttonFlags;
   mouse.usButtonData = buttonData;
   return mouse;
+}
+
+void loadModule(const std::string& fileName, const std::map<std::string, FARPROC>& exports) {
+  SimLibrary module{lowerCase(fileName), newHandle<HMODULE>(), exports};
+  module.references = 1;
+  world().libraries.push_back(module);
 }
 
 void setLibraryMissing(const std::string& fileName) {

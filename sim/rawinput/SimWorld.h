@@ -21,6 +21,7 @@ struct SimWindow {
   HWND handle;
   WNDPROC procedure;
   WindowRecord record;
+  bool otherThread = false;  // another party's, whose input the driver's thread does not read
 };
 
 struct SimClass {

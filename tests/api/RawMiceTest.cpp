@@ -1,97 +1,11 @@
 // The Windows session's logic over the simulated Raw Input world: what one capture round
 // makes of packets, device changes and batches, as the records a collection writes.
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
-
-#include "MiceRecords.h"
-#include "RawInputBinding.h"
-#include "RawMice.h"
-#include "RawMiceCapture.h"
-#include "RecordWriter.h"
-#include "SimRawInput.h"
+#include "RawMiceFixture.h"
 
 using namespace rawinput;
+using namespace rawmicetest;
 
 namespace {
-
-const char usbMouse[] = "\\\\?\\HID#VID_046D&PID_C077#7&1a2b&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}";
-const char usbMouseKey[] = "System\\CurrentControlSet\\Enum\\HID\\VID_046D&PID_C077\\7&1a2b&0&0000";
-const char otherMouse[] = "\\\\?\\HID#VID_1532&PID_0084&MI_00#8&2c3d&0&0000#{378de44c-56ef-11d1-bc8c-00a0c91405dd}";
-
-struct Record {
-  int32_t kind, mouse;
-  int32_t dx, dy, wheel, horizontalWheel;
-  uint32_t buttons, changed, flags;
-  int32_t absoluteX, absoluteY;
-  int32_t bus, vendor, product, maxX;
-};
-
-template <typename T>
-T field(const uint8_t* record, uint32_t offset) {
-  T value;
-  std::memcpy(&value, record + offset, sizeof value);
-  return value;
-}
-
-class RawMiceTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    rawsim::reset();
-    ASSERT_TRUE(bindFunctions());
-    bound.InitializeCriticalSection(&rawMiceLock);
-    resetRawMice();
-  }
-
-  void TearDown() override {
-    resetRawMice();
-    bound.DeleteCriticalSection(&rawMiceLock);
-    for (const std::string& problem : rawsim::problems()) ADD_FAILURE() << problem;
-  }
-
-  void open() {
-    ASSERT_TRUE(openCaptureWindow());
-  }
-
-  // One round of the capture thread, then a collection.
-  std::vector<Record> round(RawHeaderLayout layout = RawHeaderLayout::Native) {
-    runCaptureRound(layout);
-    return collect();
-  }
-
-  std::vector<Record> collect() {
-    std::vector<uint8_t> buffer(recordSize * 8192);
-    RecordWriter writer(buffer.data(), static_cast<uint32_t>(buffer.size()));
-    int32_t count = writeRawMice(writer);
-    std::vector<Record> records;
-    for (int32_t i = 0; i < count; ++i) {
-      const uint8_t* r = buffer.data() + i * recordSize;
-      Record record = {};
-      record.kind = field<int32_t>(r, atKind);
-      record.mouse = field<int32_t>(r, atMouse);
-      if (record.kind == RecordPacket) {
-        record.dx = field<int32_t>(r, atDx);
-        record.dy = field<int32_t>(r, atDy);
-        record.wheel = field<int32_t>(r, atWheel);
-        record.horizontalWheel = field<int32_t>(r, atHorizontalWheel);
-        record.buttons = field<uint32_t>(r, atButtons);
-        record.changed = field<uint32_t>(r, atChanged);
-        record.flags = field<uint32_t>(r, atFlags);
-        record.absoluteX = field<int32_t>(r, atAbsoluteX);
-        record.absoluteY = field<int32_t>(r, atAbsoluteY);
-      } else if (record.kind == RecordAdded) {
-        record.bus = field<int32_t>(r, atBus);
-        record.vendor = field<int32_t>(r, atVendor);
-        record.product = field<int32_t>(r, atProduct);
-        record.maxX = field<int32_t>(r, atMaxX);
-      }
-      records.push_back(record);
-    }
-    return records;
-  }
-};
 
 TEST_F(RawMiceTest, TheWindowIsRegisteredForMiceInTheBackgroundWithDeviceNotificationsAndLeavesNothing) {
   open();
@@ -257,26 +171,49 @@ TEST_F(RawMiceTest, MiceThatArriveAndGoAreAddedAndRemovedAfterTheirLastPacket) {
 }
 
 // A round reads the buffered input before the device changes waiting behind it, so the
-// packets of the new handle may come before the removal of the old one.
-TEST_F(RawMiceTest, AMouseThatComesBackUnderANewHandleIsANewMouseWithTheSamePath) {
+// packets of the new handle come before Windows announces the removal of the old one; the
+// old one is removed first all the same, so that the program can give the mouse its place.
+TEST_F(RawMiceTest, AMouseThatComesBackUnderANewHandleIsRemovedUnderItsOldOneFirst) {
   open();
   HANDLE mouse = rawsim::addMouse(usbMouse);
+  HANDLE stays = rawsim::addMouse(otherMouse);
   std::vector<Record> first = round();
-  ASSERT_EQ(first.size(), 1u);
+  ASSERT_EQ(first.size(), 2u);
   int32_t before = first[0].mouse;
   HANDLE again = rawsim::reconnect(mouse);
   ASSERT_NE(again, mouse);
   rawsim::postMouse(again, rawsim::relativeMotion(1, 0));
+  rawsim::postMouse(stays, rawsim::relativeMotion(0, 1));
   std::vector<Record> records = round();
-  ASSERT_EQ(records.size(), 3u);
-  EXPECT_EQ(records[0].kind, RecordAdded);
-  int32_t after = records[0].mouse;
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[0].kind, RecordRemoved);
+  EXPECT_EQ(records[0].mouse, before);
+  EXPECT_EQ(records[1].kind, RecordAdded);
+  int32_t after = records[1].mouse;
   EXPECT_NE(after, before);
   EXPECT_STREQ(rawMousePath(after), usbMouse);
+  EXPECT_EQ(records[2].kind, RecordPacket);
+  EXPECT_EQ(records[2].mouse, after);
+  EXPECT_EQ(records[3].kind, RecordPacket);
+  EXPECT_EQ(records[3].mouse, first[1].mouse);  // the other mouse of the same kind of path stays
+  EXPECT_TRUE(round().empty());                 // the late announcement adds nothing
+  closeCaptureWindow();
+}
+
+// Two handles of one path at once (Windows lists both while the old one lingers) are both
+// mice until the old one's handle names nothing.
+TEST_F(RawMiceTest, AMouseWhoseOldHandleStillNamesADeviceIsNotRemovedForANewOne) {
+  open();
+  HANDLE mouse = rawsim::addMouse(usbMouse);
+  ASSERT_EQ(round().size(), 1u);
+  HANDLE twin = rawsim::addMouse(usbMouse);
+  rawsim::postMouse(twin, rawsim::relativeMotion(1, 0));
+  std::vector<Record> records = round();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].kind, RecordAdded);
   EXPECT_EQ(records[1].kind, RecordPacket);
-  EXPECT_EQ(records[1].mouse, after);
-  EXPECT_EQ(records[2].kind, RecordRemoved);
-  EXPECT_EQ(records[2].mouse, before);
+  rawsim::unplug(mouse);
+  rawsim::unplug(twin);
   closeCaptureWindow();
 }
 

@@ -1,15 +1,16 @@
-// A HandsetDevice whose link holds a simulated remote, with the bus's record emptied.
+// A HandsetDevice whose link holds a simulated remote at the device layer's seam, with the
+// record of output reports empty.
 #ifndef TESTS_HANDSET_DEVICEFIXTURE_H
 #define TESTS_HANDSET_DEVICEFIXTURE_H
 
 #include "HandsetDevice.h"
-#include "SimBusFixture.h"
+#include "SimDevicesFixture.h"
 
-class DeviceTest : public SimBusTest {
+class DeviceTest : public SimDevicesTest {
  protected:
   void SetUp() override {
-    SimBusTest::SetUp();
-    remote = &bus.addRemote();
+    SimDevicesTest::SetUp();
+    remote = &world.addRemote();
     ASSERT_TRUE(device.link.open(wiimoteProductIds, wiimoteProductIdCount, wiimoteVendorId, 0));
   }
 

@@ -1,7 +1,6 @@
 // The backlog of input reports a kernel keeps per handle: a poll takes its one report and then
 // every report already waiting, so that values come from the newest report, however rarely
-// the caller polls; the draining is bounded; a report that completes while a no-wait read is
-// being cancelled is decoded like any other.
+// the caller polls; the draining is bounded.
 #include <string>
 #include <vector>
 
@@ -37,16 +36,16 @@ class BacklogQueueTest : public BacklogTest, public ::testing::WithParamInterfac
 // takes them all and decodes the newest.
 TEST_P(BacklogQueueTest, OnePollAfterALongPauseDecodesTheNewestQueuedReport) {
   const QueueCase& c = GetParam();
-  bus.queueInput(c.capacity, c.dropOldest);
+  world.queueInput(c.capacity, c.dropOldest);
   startNumbered();
   std::uint8_t last = device.accelRaw.x;
-  bus.advanceMs(1000);
-  unsigned readsBefore = bus.calls(SimCall::ReadFile);
-  std::uint64_t before = bus.nowMs();
+  world.advanceMs(1000);
+  unsigned readsBefore = world.reads();
+  std::uint64_t before = world.nowMs();
   ASSERT_TRUE(device.pollReport());
   EXPECT_EQ(reportsSince(last), c.newestQueued);
-  EXPECT_EQ(bus.calls(SimCall::ReadFile) - readsBefore, c.capacity + 1) << "every queued report, then one that found none";
-  EXPECT_EQ(bus.nowMs(), before) << "the poll waited although reports were waiting";
+  EXPECT_EQ(world.reads() - readsBefore, c.capacity + 1) << "every queued report, then one that found none";
+  EXPECT_EQ(world.nowMs(), before) << "the poll waited although reports were waiting";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kernels, BacklogQueueTest,
@@ -57,15 +56,15 @@ INSTANTIATE_TEST_SUITE_P(Kernels, BacklogQueueTest,
 // Callers at 30 and at 60 polls a second, against a remote streaming at 100 Hz into a queue
 // as deep as hidraw's: every value comes from the newest report sent.
 TEST_F(BacklogTest, SlowCallersGetTheNewestReportEveryTime) {
-  bus.queueInput(64, false);
+  world.queueInput(64, false);
   startNumbered();
   std::uint8_t first = device.accelRaw.x;
-  std::uint64_t firstAtMs = bus.nowMs();  // when that report was sent
+  std::uint64_t firstAtMs = world.nowMs();  // when that report was sent
   for (std::uint64_t periodMs : {33u, 16u}) {
     for (int frame = 0; frame < 100; ++frame) {
-      bus.advanceMs(periodMs);
+      world.advanceMs(periodMs);
       device.pollReport();
-      std::uint64_t sent = (bus.nowMs() - firstAtMs) / SimWiimote::streamIntervalMs;
+      std::uint64_t sent = (world.nowMs() - firstAtMs) / SimWiimote::streamIntervalMs;
       EXPECT_EQ(reportsSince(first), static_cast<std::uint8_t>(sent)) << "period " << periodMs << " ms, frame " << frame;
     }
   }
@@ -74,35 +73,22 @@ TEST_F(BacklogTest, SlowCallersGetTheNewestReportEveryTime) {
 // A remote flooding faster than it can be read does not hold the call: after its one report
 // a poll takes at most backlogReadLimit more.
 TEST_F(BacklogTest, DrainingIsBounded) {
-  for (int i = 0; i < 200; ++i) bus.scriptInput(report22({0x30}));
+  for (int i = 0; i < 200; ++i) world.scriptInput(report22({0x30}));
   device.pollReport();
-  EXPECT_EQ(bus.scriptedInputLeft(), 200u - 1u - static_cast<unsigned>(backlogReadLimit));
+  EXPECT_EQ(world.scriptedInputLeft(), 200u - 1u - static_cast<unsigned>(backlogReadLimit));
 }
 
 // Reports of every kind in the backlog are dispatched in order: a read answer queued behind
 // data reports completes the memory read.
 TEST_F(BacklogTest, AnswersInTheBacklogAreDispatchedInOrder) {
-  bus.queueInput(64, false);
+  world.queueInput(64, false);
   startNumbered();
   std::uint8_t dest[7] = {};
   ASSERT_TRUE(device.requestMemoryRead(0x16, 7, dest));
-  bus.advanceMs(200);
+  world.advanceMs(200);
   device.pollReport();
   EXPECT_EQ(device.memReadState, MemReadDone);
   EXPECT_EQ(dest[0], 0x80);
-}
-
-// On Windows a read that finds nothing ends in a cancellation; a report that completes the
-// read while the cancellation is on its way is decoded, not thrown away.
-TEST_F(BacklogTest, AReportCompletingDuringTheCancellationIsDecoded) {
-  startNumbered();
-  std::uint8_t last = device.accelRaw.x;
-  bus.completeNextCancelledRead();
-  unsigned cancelledBefore = bus.cancelledReads();
-  ASSERT_TRUE(device.pollReport());
-  // The poll's own report (10 ms later), then the one that came during the cancellation.
-  EXPECT_EQ(reportsSince(last), 2);
-  EXPECT_EQ(bus.cancelledReads(), cancelledBefore + 1) << "the read after it found nothing and was cancelled";
 }
 
 }  // namespace

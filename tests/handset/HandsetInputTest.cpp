@@ -96,12 +96,12 @@ TEST_P(DispatchTest, DecodesWhatTheReportCarries) {
   SimBytes report = report22({c.reportId, 0x00, 0x08, 0x11, 0x22, 0x33, 0x34, 0x12, 0x9A});
   for (int i = 9; i < 22; ++i) report[i] = 0xFF;
   received(report);
-  bus.holdInput(true);
+  world.holdInput(true);
   EXPECT_EQ(device.pollReport(), c.result);
   EXPECT_EQ(device.buttons[ButtonA], c.buttons);
   EXPECT_EQ(device.accelRaw.y, c.accel ? 0x22 : 0);
   EXPECT_EQ(device.irDots.x1, c.ir ? 308 : 0);
-  EXPECT_TRUE(bus.sentReports().empty());
+  EXPECT_TRUE(world.sentReports().empty());
 }
 
 std::vector<DispatchCase> dispatchCases() {
@@ -132,7 +132,7 @@ TEST_F(PollTest, ReadDataDecodesButtonsAndFeedsThePendingRead) {
   std::uint8_t dest[1] = {0};
   ASSERT_TRUE(device.requestMemoryRead(0x0042, 1, dest));
   received(report22({0x21, 0x00, 0x08, 0x00, 0x00, 0x42, 0x5A}));
-  bus.holdInput(true);
+  world.holdInput(true);
   EXPECT_TRUE(device.pollReport());
   EXPECT_TRUE(device.buttons[ButtonA]);
   EXPECT_EQ(device.memReadState, MemReadDone);
@@ -140,7 +140,7 @@ TEST_F(PollTest, ReadDataDecodesButtonsAndFeedsThePendingRead) {
 }
 
 TEST_F(PollTest, NeverReadBufferDecodesNothing) {
-  bus.holdInput(true);
+  world.holdInput(true);
   EXPECT_FALSE(device.pollReport());
 }
 
@@ -149,14 +149,14 @@ TEST_F(PollTest, AfterATimeoutThePreviousReportIsDecodedAgain) {
   remote->setButtons(WiiButtonB);
   remote->setAccel(0x70, 0x71, 0x72);
   received(report22({0x33, 0x00, 0x04, 0x70, 0x71, 0x72, 0x34, 0x12, 0x9A, 0xFF, 0xFF, 0xFF}));
-  bus.holdInput(true);
+  world.holdInput(true);
   EXPECT_TRUE(device.pollReport());
   remote->setButtons(0);
   EXPECT_TRUE(device.pollReport());
   EXPECT_TRUE(device.buttons[ButtonB]);
   EXPECT_EQ(device.accelRaw.z, 0x72);
   EXPECT_EQ(device.irDots.x1, 308);
-  EXPECT_EQ(bus.nowMs(), 100u);
+  EXPECT_EQ(world.nowMs(), 100u);
 }
 
 TEST_F(PollTest, StreamedReportsOfTheRemoteAreDecoded) {
@@ -186,7 +186,7 @@ TEST_F(PollTest, StreamedReportsOfTheRemoteAreDecoded) {
 
 TEST_F(PollTest, DotPositionsNeedTheCameraAndAFoundDot) {
   received(report22({0x33, 0, 0, 0, 0, 0, 0x34, 0x12, 0x9A, 0xFF, 0xFF, 0xFF}));
-  bus.holdInput(true);
+  world.holdInput(true);
   device.pollReport();
   float x = -1, y = -1;
   EXPECT_FALSE(device.irPoint1(x, y));
@@ -216,7 +216,7 @@ class StatusTest : public DeviceTest {
 
   unsigned probeWrites() const {
     unsigned count = 0;
-    for (const SimBytes& sent : bus.sentReports()) count += sent[0] == 0x16 && sent[2] == 0xA4;
+    for (const SimBytes& sent : world.sentReports()) count += sent[0] == 0x16 && sent[2] == 0xA4;
     return count;
   }
 };
@@ -232,13 +232,13 @@ TEST_F(StatusTest, WhileReportingIsOffItProbesAndSendsNoModeReport) {
 TEST_F(StatusTest, WhileReportingItRestartsInTheModeThatNowFits) {
   ASSERT_TRUE(device.startReporting());
   remote->plugExtension();
-  bus.clearSentReports();
+  world.clearSentReports();
   EXPECT_TRUE(pollThroughStatus());
   EXPECT_TRUE(device.extensionActive);
   EXPECT_TRUE(device.reportingActive);
-  ASSERT_GE(bus.sentReports().size(), 6u);
-  EXPECT_EQ(hex(std::vector<SimBytes>(bus.sentReports().begin(), bus.sentReports().begin() + 6)),
-            hex(reports22({{0x13, 0x00},
+  ASSERT_GE(world.sentReports().size(), 6u);
+  EXPECT_EQ(hex(std::vector<SimBytes>(world.sentReports().begin(), world.sentReports().begin() + 6)),
+            hex(reportsAtOwnLength({{0x13, 0x00},
                            {0x1A, 0x00},
                            {0x12, 0x00, 0x30},
                            {0x16, 0x04, 0xA4, 0x00, 0x40, 0x01, 0x00},
@@ -258,22 +258,22 @@ TEST_F(StatusTest, WhileReportingItRestartsInTheModeThatNowFits) {
 // costs one probe (its memory read gives up), then each poll its 50 ms and nothing more.
 TEST_F(StatusTest, AStatusReportDispatchedAgainIsNotReactedToAgain) {
   ASSERT_TRUE(device.startReporting());
-  bus.scriptInput(report22({0x20}));
+  world.scriptInput(report22({0x20}));
   remote->setSilent(true);
-  bus.clearSentReports();
+  world.clearSentReports();
   EXPECT_TRUE(device.pollReport());
   // One reaction: camera off twice and mode 0, the probe's write and read, then mode 3 and
   // the six reports of the camera set-up.
   EXPECT_EQ(probeWrites(), 1u);
-  EXPECT_EQ(bus.sentReports().size(), 12u);
+  EXPECT_EQ(world.sentReports().size(), 12u);
   EXPECT_EQ(remote->dataReportId(), 0x33);
-  EXPECT_EQ(bus.nowMs(), memReadPollLimit * 50u);
+  EXPECT_EQ(world.nowMs(), memReadPollLimit * 50u);
 
-  bus.clearSentReports();
-  std::uint64_t then = bus.nowMs();
+  world.clearSentReports();
+  std::uint64_t then = world.nowMs();
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(device.pollReport());
-  EXPECT_TRUE(bus.sentReports().empty());
-  EXPECT_EQ(bus.nowMs() - then, 150u);
+  EXPECT_TRUE(world.sentReports().empty());
+  EXPECT_EQ(world.nowMs() - then, 150u);
   EXPECT_TRUE(device.reportingActive);
 }
 
@@ -282,7 +282,7 @@ TEST_F(StatusTest, FailedRestartIsThePollsResult) {
   remote->plugExtension();
   // The reaction writes camera off, camera off 2, mode 0, probe write, probe read, then
   // the restart's mode report, which fails.
-  bus.failCall(SimCall::WriteFile, 6);
+  world.failWrite(6);
   EXPECT_FALSE(pollThroughStatus());
   EXPECT_FALSE(device.reportingActive);
   EXPECT_TRUE(device.extensionActive);
@@ -305,7 +305,7 @@ class LeastLengthTest : public DeviceTest, public ::testing::WithParamInterface<
 TEST_P(LeastLengthTest, ShorterThanItsIdsLengthIsNotDecoded) {
   const LengthCase& c = GetParam();
   remote->setSilent(true);  // only the scripted report arrives
-  bus.scriptInput(c.report);
+  world.scriptInput(c.report);
   EXPECT_EQ(device.pollReport(), c.decoded);
   EXPECT_EQ(device.buttons[ButtonA], c.decoded);
 }

@@ -82,13 +82,13 @@ TEST_F(MemoryTest, SecondRequestWhilePendingIsRefusedAndSendsNothing) {
   std::uint8_t dest[16] = {};
   ASSERT_TRUE(device.requestMemoryRead(0x16, 7, dest));
   EXPECT_FALSE(device.requestMemoryRead(0x20, 7, dest));
-  EXPECT_EQ(bus.sentReports().size(), 1u);
+  EXPECT_EQ(world.sentReports().size(), 1u);
   EXPECT_EQ(device.memReadAddress, 0x16);
 }
 
 TEST_F(MemoryTest, RequestWhoseWriteFailsLeavesTheReadFieldsAlone) {
   std::uint8_t dest[16] = {};
-  bus.failCall(SimCall::WriteFile);
+  world.failWrite();
   EXPECT_FALSE(device.requestMemoryRead(0x16, 7, dest));
   EXPECT_EQ(device.memReadState, MemReadIdle);
   EXPECT_EQ(device.memReadDest, nullptr);
@@ -113,16 +113,16 @@ TEST_F(MemoryTest, ReadMemoryOfAnUnknownLocationFails) {
 // buffer, and the next read is not refused.
 TEST_F(MemoryTest, SilentRemoteEndsTheReadAfterThePollLimit) {
   ASSERT_TRUE(device.pollReport());  // a data report to dispatch again after each timeout
-  bus.holdInput(true);
+  world.holdInput(true);
   std::uint8_t dest[7];
   for (std::uint8_t& byte : dest) byte = 0xEE;
-  std::uint64_t start = bus.nowMs();
+  std::uint64_t start = world.nowMs();
   EXPECT_FALSE(device.readMemory(0x16, 7, dest));
-  EXPECT_EQ(bus.nowMs() - start, memReadPollLimit * 50u);
+  EXPECT_EQ(world.nowMs() - start, memReadPollLimit * 50u);
   EXPECT_EQ(device.memReadState, MemReadFailed);
   EXPECT_EQ(device.memReadDest, nullptr);
 
-  bus.holdInput(false);
+  world.holdInput(false);
   ASSERT_TRUE(device.pollReport());
   EXPECT_EQ(device.inReport[0], 0x21);  // the late answer arrived and was ignored
   EXPECT_EQ(std::vector<std::uint8_t>(dest, dest + 7), std::vector<std::uint8_t>(7, 0xEE));
@@ -131,15 +131,15 @@ TEST_F(MemoryTest, SilentRemoteEndsTheReadAfterThePollLimit) {
 
 TEST_F(MemoryTest, ReadEndedByAnUnknownReportIsAbandonedToo) {
   received(report22({0x36}));
-  bus.holdInput(true);
+  world.holdInput(true);
   std::uint8_t dest[7];
   for (std::uint8_t& byte : dest) byte = 0xEE;
   EXPECT_FALSE(device.readMemory(0x16, 7, dest));
-  EXPECT_EQ(bus.calls(SimCall::ReadFile), 1u);
+  EXPECT_EQ(world.reads(), 1u);
   EXPECT_EQ(device.memReadState, MemReadFailed);
   EXPECT_EQ(device.memReadDest, nullptr);
 
-  bus.holdInput(false);
+  world.holdInput(false);
   ASSERT_TRUE(device.pollReport());
   // The late answer arrived (the remote's buttons report after it is the newest) and was ignored.
   EXPECT_EQ(device.inReport[0], 0x30);
@@ -152,13 +152,13 @@ TEST_F(MemoryTest, ReadEndedByAnUnknownReportIsAbandonedToo) {
 TEST_F(MemoryTest, LateFirstAnswerOfAFreshDeviceIsWaitedFor) {
   remote->setRoundTripMs(120);
   EXPECT_TRUE(device.readCalibration());
-  EXPECT_EQ(bus.nowMs(), 120u);
+  EXPECT_EQ(world.nowMs(), 120u);
 }
 
 TEST_F(MemoryTest, SilentRemoteEndsTheReadOfAFreshDeviceAfterThePollLimit) {
   remote->setSilent(true);
   EXPECT_FALSE(device.readCalibration());
-  EXPECT_EQ(bus.nowMs(), memReadPollLimit * 50u);
+  EXPECT_EQ(world.nowMs(), memReadPollLimit * 50u);
   EXPECT_EQ(device.memReadState, MemReadFailed);
 }
 
@@ -177,7 +177,7 @@ TEST_F(MemoryTest, CalibrationIsTakenFromTheSevenBytesSkippingTheFourth) {
 
 TEST_F(MemoryTest, FailedCalibrationReadLeavesTheCalibrationAlone) {
   device.accelCalibration = AccelCalibration{1, 2, 3, 4, 5, 6};
-  bus.failCall(SimCall::WriteFile);
+  world.failWrite();
   EXPECT_FALSE(device.readCalibration());
   EXPECT_EQ(device.accelCalibration.zeroX, 1);
   EXPECT_EQ(device.accelCalibration.oneGZ, 6);
@@ -225,7 +225,7 @@ using ProbeTest = DeviceTest;
 TEST_F(ProbeTest, PluggedExtensionAnswers) {
   remote->plugExtension();
   ASSERT_TRUE(device.pollReport());  // the status report of the plug-in
-  bus.clearSentReports();
+  world.clearSentReports();
   EXPECT_TRUE(device.probeExtension());
   EXPECT_TRUE(device.extensionActive);
   expectSent({{0x16, 0x04, 0xA4, 0x00, 0x40, 0x01, 0x00}, {0x17, 0x04, 0xA4, 0x00, 0x20, 0x00, 0x10}});
@@ -238,20 +238,20 @@ TEST_F(ProbeTest, WithoutExtensionTheRemoteAnswersErrorSeven) {
 }
 
 TEST_F(ProbeTest, FailedProbeWriteSendsNoRead) {
-  bus.failCall(SimCall::WriteFile);
+  world.failWrite();
   EXPECT_FALSE(device.probeExtension());
-  EXPECT_EQ(bus.calls(SimCall::WriteFile), 1u);
+  EXPECT_EQ(world.writes(), 1u);
 }
 
 // The status report is read while the calibration read waits; its probe is refused
 // after its write went out, and the outer read still completes.
 TEST_F(ProbeTest, StatusDuringAMemoryReadFailsTheInnerProbeOnly) {
   remote->plugExtension();
-  bus.clearSentReports();
+  world.clearSentReports();
   device.extensionActive = true;
   EXPECT_TRUE(device.readCalibration());
   EXPECT_FALSE(device.extensionActive);
-  EXPECT_EQ(hex(bus.sentReports()), hex(reports22({{0x17, 0x00, 0x00, 0x00, 0x16, 0x00, 0x07},
+  EXPECT_EQ(hex(world.sentReports()), hex(reportsAtOwnLength({{0x17, 0x00, 0x00, 0x00, 0x16, 0x00, 0x07},
                                                     {0x16, 0x04, 0xA4, 0x00, 0x40, 0x01, 0x00}})));
   EXPECT_EQ(device.accelCalibration.oneGX, 0x9A);
 }

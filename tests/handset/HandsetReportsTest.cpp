@@ -18,10 +18,11 @@ struct OutputCase {
 
 void PrintTo(const OutputCase& c, std::ostream* out) { *out << c.name; }
 
-std::vector<SimBytes> padded(const Reports& reports, bool rumble) {
+// Each report at its own length.
+std::vector<SimBytes> atOwnLength(const Reports& reports, bool rumble) {
   std::vector<SimBytes> result;
   for (const std::vector<int>& leading : reports) {
-    SimBytes bytes(22, 0);
+    SimBytes bytes(wiiOutputLength(static_cast<std::uint8_t>(leading[0])), 0);
     for (std::size_t i = 0; i < leading.size(); ++i) bytes[i] = static_cast<std::uint8_t>(leading[i]);
     if (rumble) bytes[1] |= 0x01;
     result.push_back(bytes);
@@ -75,7 +76,7 @@ TEST_P(OutputReportTest, IsExactAndCarriesTheRumbleBit) {
   c.prepare(device);
   device.rumble = rumble;
   EXPECT_TRUE(c.send(device));
-  EXPECT_EQ(hex(bus.sentReports()), hex(padded(c.expected, rumble)));
+  EXPECT_EQ(hex(world.sentReports()), hex(atOwnLength(c.expected, rumble)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, OutputReportTest,
@@ -101,7 +102,7 @@ TEST_F(ReportSequenceTest, StartReportingWithoutExtensionThenStop) {
   EXPECT_EQ(remote->dataReportId(), 0x33);
   EXPECT_TRUE(remote->cameraReady());
 
-  bus.clearSentReports();
+  world.clearSentReports();
   EXPECT_TRUE(device.stopReporting());
   EXPECT_FALSE(device.reportingActive);
   EXPECT_FALSE(device.irActive);
@@ -111,13 +112,13 @@ TEST_F(ReportSequenceTest, StartReportingWithoutExtensionThenStop) {
 TEST_F(ReportSequenceTest, StartReportingWithExtensionAsksForReport37) {
   device.extensionActive = true;
   EXPECT_TRUE(device.startReporting());
-  EXPECT_EQ(hex(bus.sentReports().front()), hex(report22({0x12, 0x04, 0x37})));
+  EXPECT_EQ(hex(world.sentReports().front()), hex(reportsAtOwnLength({{0x12, 0x04, 0x37}}).front()));
 }
 
 TEST_F(ReportSequenceTest, ModeNeedingAnAbsentExtensionIsRefusedButRemembered) {
   EXPECT_FALSE(device.setReportingMode(4));
   EXPECT_EQ(device.reportingMode, 4u);
-  EXPECT_TRUE(bus.sentReports().empty());
+  EXPECT_TRUE(world.sentReports().empty());
 }
 
 TEST_F(ReportSequenceTest, RefusedCallsSendNothing) {
@@ -125,7 +126,7 @@ TEST_F(ReportSequenceTest, RefusedCallsSendNothing) {
   EXPECT_FALSE(device.writeMemory(0x04B00000, 17, data));
   EXPECT_FALSE(device.disableIr());
   EXPECT_TRUE(device.stopReporting());
-  EXPECT_EQ(bus.calls(SimCall::WriteFile), 0u);
+  EXPECT_EQ(world.writes(), 0u);
 }
 
 TEST_F(ReportSequenceTest, SixteenByteWriteFillsTheReportToTheEnd) {
@@ -134,7 +135,7 @@ TEST_F(ReportSequenceTest, SixteenByteWriteFillsTheReportToTheEnd) {
   EXPECT_TRUE(device.writeMemory(0x00000100, 16, data));
   SimBytes expected = report22({0x16, 0x00, 0x00, 0x01, 0x00, 0x10});
   for (int i = 0; i < 16; ++i) expected[6 + i] = data[i];
-  EXPECT_EQ(hex(bus.sentReports().at(0)), hex(expected));
+  EXPECT_EQ(hex(world.sentReports().at(0)), hex(expected));
 }
 
 class CameraSetupFailureTest : public DeviceTest, public ::testing::WithParamInterface<unsigned> {};
@@ -142,24 +143,24 @@ class CameraSetupFailureTest : public DeviceTest, public ::testing::WithParamInt
 // The sequence stops at the failing write, whichever of the six it is.
 TEST_P(CameraSetupFailureTest, StopsAtTheFailingWriteAndLeavesTheCameraOff) {
   unsigned failing = GetParam();
-  bus.failCall(SimCall::WriteFile, failing);
+  world.failWrite(failing);
   EXPECT_FALSE(device.enableIr());
   EXPECT_FALSE(device.irActive);
-  EXPECT_EQ(bus.calls(SimCall::WriteFile), failing);
-  EXPECT_EQ(bus.sentReports().size(), failing - 1);
+  EXPECT_EQ(world.writes(), failing);
+  EXPECT_EQ(world.sentReports().size(), failing - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, CameraSetupFailureTest, ::testing::Range(1u, 7u));
 
 TEST_F(ReportSequenceTest, ReportingCountsAsOnWhenOnlyTheCameraSetupFailed) {
-  bus.failCall(SimCall::WriteFile, 2);
+  world.failWrite(2);
   EXPECT_TRUE(device.startReporting());
   EXPECT_TRUE(device.reportingActive);
   EXPECT_FALSE(device.irActive);
 }
 
 TEST_F(ReportSequenceTest, ReportingStaysOffWhenTheModeReportFails) {
-  bus.failCall(SimCall::WriteFile, 1);
+  world.failWrite(1);
   EXPECT_FALSE(device.startReporting());
   EXPECT_FALSE(device.reportingActive);
   EXPECT_TRUE(device.irActive);  // the camera set-up still ran

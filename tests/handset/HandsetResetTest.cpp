@@ -19,17 +19,17 @@ class ResetTest : public DeviceTest, public ::testing::WithParamInterface<QueueC
  protected:
   void SetUp() override {
     DeviceTest::SetUp();
-    bus.queueInput(GetParam().capacity, GetParam().dropOldest);
+    world.queueInput(GetParam().capacity, GetParam().dropOldest);
     ASSERT_TRUE(device.readCalibration());
     ASSERT_TRUE(device.startReporting());
     for (int i = 0; i < 8; ++i) device.pollReport();
     ASSERT_EQ(device.inReport[0], 0x33);
-    bus.clearSentReports();
+    world.clearSentReports();
   }
 
   unsigned calibrationReads() const {
     unsigned reads = 0;
-    for (const SimBytes& report : bus.sentReports()) {
+    for (const SimBytes& report : world.sentReports()) {
       if (report[0] == 0x17 && report[4] == WiiLocationCalibration) ++reads;
     }
     return reads;
@@ -55,7 +55,7 @@ TEST_P(ResetTest, RemoteResetBehindTheAdapterIsSetUpAgain) {
 // Reports of the old mode fill the queue while the caller is away; the mode then changes
 // (here to the extension's): they are read after our mode report, and are no reset.
 TEST_P(ResetTest, OldModeReportsQueuedAfterOurModeReportAreNoReset) {
-  bus.advanceMs(200);
+  world.advanceMs(200);
   device.extensionActive = true;
   ASSERT_TRUE(device.startReporting());
   for (int i = 0; i < 8; ++i) device.pollReport();
@@ -73,7 +73,7 @@ TEST_P(ResetTest, OldModeReportsQueuedAfterOurModeReportAreNoReset) {
 // choice, not a reset.
 TEST_P(ResetTest, AnotherProgramsModeIsNoReset) {
   const std::uint8_t accelOnly[] = {0x12, 0x04, 0x31};
-  remote->receiveOutputReport(accelOnly, sizeof(accelOnly), bus.nowMs());
+  remote->receiveOutputReport(accelOnly, sizeof(accelOnly), world.nowMs());
   for (int i = 0; i < 8; ++i) device.pollReport();
   EXPECT_EQ(calibrationReads(), 0u);
   EXPECT_EQ(remote->dataReportId(), 0x31);

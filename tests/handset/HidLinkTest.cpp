@@ -53,7 +53,7 @@ TEST_P(LinkSearchTest, HoldsTheIndexthMatchAndReleasesEveryOtherProbe) {
     EXPECT_EQ(bus.deviceLog(), c.probes);
     EXPECT_LE(bus.maxOpenDevices(), 1);
     SimResources expected;
-    if (c.held >= 0) expected = SimResources{1, 1, 0, 0};
+    if (c.held >= 0) expected = SimResources{1, 2, 0, 0};
     EXPECT_EQ(bus.outstanding(), expected);
   }
   expectNothingHeld();
@@ -106,7 +106,7 @@ TEST_P(LinkSearchFailureTest, EndsTheSearchOrPassesTheInterfaceOver) {
     EXPECT_EQ(link.isOpen(), found);
     EXPECT_LE(bus.maxOpenDevices(), 1);
     SimResources expected;
-    if (found) expected = SimResources{1, 1, 0, 0};
+    if (found) expected = SimResources{1, 2, 0, 0};
     EXPECT_EQ(bus.outstanding(), expected);
   }
   expectNothingHeld();
@@ -146,7 +146,7 @@ TEST_P(LinkTwoProductTest, CountsMatchesOfEitherProductInListingOrder) {
     EXPECT_EQ(bus.deviceLog().back(), "open " + std::to_string(c.held));
   }
   SimResources expected;
-  if (c.held >= 0) expected = SimResources{1, 1, 0, 0};
+  if (c.held >= 0) expected = SimResources{1, 2, 0, 0};
   EXPECT_EQ(bus.outstanding(), expected);
 }
 
@@ -207,7 +207,7 @@ TEST_F(LinkTest, OpenOnAnOpenLinkClosesFirstAndFindsTheSameDeviceAgain) {
   ASSERT_TRUE(link.open(&product, 1, vendor, 0));
   EXPECT_TRUE(link.open(&product, 1, vendor, 0));
   EXPECT_EQ(bus.deviceLog(), (std::vector<std::string>{"open 0", "close 0", "open 0"}));
-  EXPECT_EQ(bus.outstanding(), (SimResources{1, 1, 0, 0}));
+  EXPECT_EQ(bus.outstanding(), (SimResources{1, 2, 0, 0}));
 }
 
 TEST_F(LinkTest, OpenWhoseCloseFailsReturnsFalseWithoutSearching) {
@@ -391,6 +391,7 @@ TEST_P(LinkImmediateFailureTest, CostsNoWaitAndNoCancellation) {
   EXPECT_FALSE(c.isWrite ? link.write(buffer, 22) : link.read(buffer, 22, 50));
   EXPECT_EQ(bus.nowMs(), 0u);
   EXPECT_EQ(bus.calls(SimCall::WaitForSingleObject), 0u);
+  EXPECT_EQ(bus.calls(SimCall::WaitForMultipleObjects), 0u);
   EXPECT_EQ(bus.calls(SimCall::CancelIo), 0u);
   EXPECT_EQ(buffer[0], 0x11);
   EXPECT_TRUE(bus.sentReports().empty());
@@ -457,7 +458,7 @@ TEST_F(LinkTest, LateCancellationsAreAwaitedBeforeTheNextTransfer) {
   EXPECT_EQ(buffer[0], 0x30);
 }
 
-TEST_F(LinkTest, CloseReleasesBothHandles) {
+TEST_F(LinkTest, CloseReleasesEveryHandle) {
   bus.addRemote();
   HidLink link;
   ASSERT_TRUE(link.open(&product, 1, vendor, 0));
@@ -487,7 +488,8 @@ TEST_P(LinkCloseFailureTest, ClosesTheLinkAndReportsFalse) {
 
 INSTANTIATE_TEST_SUITE_P(Releases, LinkCloseFailureTest,
                          ::testing::Values(CloseFailure{"DeviceHandleKeepsTheEventToo", 1, {1, 1, 0, 0}},
-                                           CloseFailure{"EventHandle", 2, {0, 1, 0, 0}}),
+                                           CloseFailure{"EventHandle", 2, {0, 1, 0, 0}},
+                                           CloseFailure{"CloseEventHandle", 3, {0, 1, 0, 0}}),
                          [](const ::testing::TestParamInfo<CloseFailure>& info) {
                            return std::string(info.param.name);
                          });

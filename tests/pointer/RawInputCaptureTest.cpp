@@ -57,6 +57,8 @@ TEST_F(RawInputCapture, TheLockIsInitialisedOnlyOnceTheWindowExists) {
 
   std::vector<std::string> order;
   for (const rawsim::Call& call : rawsim::calls()) {
+    // The instance query, not the look for herdinput's session by its module name.
+    if (call.function == "GetModuleHandleA" && !call.text.empty()) continue;
     for (const char* step : {"GetModuleHandleA", "RegisterClassExA", "CreateWindowExA",
                              "InitializeCriticalSection", "RegisterRawInputDevices"}) {
       if (call.function == step) order.push_back(step);

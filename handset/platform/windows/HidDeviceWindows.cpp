@@ -11,8 +11,11 @@
 // - an output report is written at its own length; a stack that refuses a write shorter than
 //   the output report length (ERROR_INVALID_USER_BUFFER, Windows 7's) gets the padded report
 //   through HidD_SetOutputReport, then through WriteFile, and the form that worked is kept;
-// - at most one probed device is open at any time while the layer searches.
-// A read waits at most its time-out; another thread's hidClose does not end it sooner.
+// - at most one probed device is open at any time while the layer searches;
+// - hidClose from another thread ends a waiting read at once: the read waits on the close
+//   event beside its completion, cancels its own request (CancelIo cancels only the calling
+//   thread's I/O) and waits for the cancellation; the closing thread releases the handles
+//   once every transfer under way has left.
 #include "HidDevice.h"
 
 namespace {
@@ -32,6 +35,8 @@ void openDevicePath(HidDevice& device, const char* devicePath) {
   device.deviceHandle = CreateFileA(devicePath, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
   device.completionEvent = CreateEventA(nullptr, TRUE, TRUE, "");
+  device.closeEvent = CreateEventA(nullptr, TRUE, FALSE, "");
+  device.closing.store(false);
   device.overlapped.Offset = 0;
   device.overlapped.OffsetHigh = 0;
   device.overlapped.hEvent = device.completionEvent;
@@ -39,9 +44,18 @@ void openDevicePath(HidDevice& device, const char* devicePath) {
   device.writeForm = HidDevice::WriteOwnLength;
 }
 
+// Whatever of a probed interface opened; no transfer of a probe is in flight.
 void releaseInterface(HidDevice& device) {
   CloseHandle(device.deviceHandle);
   CloseHandle(device.completionEvent);
+  CloseHandle(device.closeEvent);
+}
+
+// The completion event goes only with the device handle: while the device is held, a
+// transfer may still signal it. Nothing but hidClose signals the close event.
+bool releaseOpenDevice(HidDevice& device) {
+  bool released = CloseHandle(device.deviceHandle) && CloseHandle(device.completionEvent);
+  return CloseHandle(device.closeEvent) && released;
 }
 
 void copyPath(const char* from, char* to) {
@@ -116,14 +130,24 @@ std::int32_t finishedCount(HidDevice& device) {
   return static_cast<std::int32_t>(transferred);
 }
 
+// A read waits for its report or for hidClose, whichever comes first; a write only for its
+// completion (its bound is short).
+DWORD awaitCompletion(HidDevice& device, DWORD timeoutMs, bool reading) {
+  if (!reading) return WaitForSingleObject(device.completionEvent, timeoutMs);
+  HANDLE wakers[2] = {device.completionEvent, device.closeEvent};
+  return WaitForMultipleObjects(2, wakers, FALSE, timeoutMs);
+}
+
 // A transfer in flight that completes within timeoutMs gives its count (-1 in error); one
-// that does not is cancelled. A read that completed while its cancellation was on its way
-// (a report arriving at the last moment) gives its report like any other; a cancelled one
-// gives nothing. A cancelled write has failed, whatever became of it.
+// that does not, or a read that hidClose ended, is cancelled. A read that completed while
+// its cancellation was on its way (a report arriving at the last moment) gives its report
+// like any other; a cancelled one gives nothing. A cancelled write has failed, whatever
+// became of it, and so has a read of a device being closed.
 std::int32_t awaitInFlight(HidDevice& device, DWORD timeoutMs, bool reading) {
-  if (WaitForSingleObject(device.completionEvent, timeoutMs) == WAIT_OBJECT_0) return finishedCount(device);
+  DWORD woken = awaitCompletion(device, timeoutMs, reading);
+  if (woken == WAIT_OBJECT_0) return finishedCount(device);
   cancelInFlight(device);
-  if (!reading) return -1;
+  if (!reading || woken == WAIT_OBJECT_0 + 1) return -1;
   std::int32_t late = HasOverlappedIoCompleted(&device.overlapped) ? finishedCount(device) : -1;
   return late > 0 ? late : hidReadNothing;
 }
@@ -152,7 +176,7 @@ bool recordFree(HidDevice& device) {
 
 }  // namespace
 
-bool hidIsOpen(const HidDevice& device) { return device.opened; }
+bool hidIsOpen(const HidDevice& device) { return device.opened.load(); }
 
 // A match is open while accept looks at it: accept reads and writes through the layer.
 bool hidOpenMatch(HidDevice& device, const HidMatch& match, std::int32_t index, HidAccept accept) {
@@ -201,7 +225,7 @@ std::int32_t hidListDevices(const HidMatch& match, HidDeviceInfo* devices, std::
 
 bool hidOpenPath(HidDevice& device, const char* path) {
   openDevicePath(device, path);
-  if (device.deviceHandle == INVALID_HANDLE_VALUE || device.completionEvent == nullptr) {
+  if (device.deviceHandle == INVALID_HANDLE_VALUE || device.completionEvent == nullptr || device.closeEvent == nullptr) {
     releaseInterface(device);
     return false;
   }
@@ -238,10 +262,8 @@ bool writeOtherwise(HidDevice& device, const std::uint8_t* report, std::uint32_t
   return true;
 }
 
-}  // namespace
-
-bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t paddedLength) {
-  if (!device.opened || !recordFree(device)) return false;
+bool writeInForm(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t paddedLength) {
+  if (!recordFree(device)) return false;
   bool refusedLength = false;
   switch (device.writeForm) {
     case HidDevice::WriteSetOutputReport: return setOutputReport(device, report, paddedLength);
@@ -252,17 +274,48 @@ bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t lengt
   return refusedLength && paddedLength > length && writeOtherwise(device, report, paddedLength);
 }
 
-std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs) {
-  if (!device.opened) return hidReadFailed;
+std::int32_t readReport(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs) {
   if (!recordFree(device)) return hidReadNothing;
   bool completedAtOnce = ReadFile(device.deviceHandle, buffer, capacity, nullptr, &device.overlapped) != FALSE;
   std::int32_t result = finishTransfer(device, completedAtOnce, timeoutMs, true);
   return result < 0 ? hidReadFailed : result;
 }
 
+// Counted while under way, so that hidClose on another thread waits for it to leave; one
+// that comes after the close began does not start.
+class Transfer {
+ public:
+  explicit Transfer(HidDevice& device) : device_(device) { device_.transfers.fetch_add(1); }
+  ~Transfer() { device_.transfers.fetch_sub(1); }
+  Transfer(const Transfer&) = delete;
+  Transfer& operator=(const Transfer&) = delete;
+  bool mayStart() const { return !device_.closing.load(); }
+
+ private:
+  HidDevice& device_;
+};
+
+}  // namespace
+
+bool hidWrite(HidDevice& device, const std::uint8_t* report, std::uint32_t length, std::uint32_t paddedLength) {
+  if (!device.opened.load()) return false;
+  Transfer transfer(device);
+  return transfer.mayStart() && writeInForm(device, report, length, paddedLength);
+}
+
+std::int32_t hidRead(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs) {
+  if (!device.opened.load()) return hidReadFailed;
+  Transfer transfer(device);
+  return transfer.mayStart() ? readReport(device, buffer, capacity, timeoutMs) : hidReadFailed;
+}
+
+// Wakes a read that waits and lets every transfer under way leave before the handles go, so
+// that no other thread touches a handle the system may already have handed out again.
 bool hidClose(HidDevice& device) {
-  if (!device.opened) return false;
-  bool released = CloseHandle(device.deviceHandle) && CloseHandle(device.completionEvent);
-  device.opened = false;
+  if (!device.opened.load() || device.closing.exchange(true)) return false;
+  SetEvent(device.closeEvent);
+  while (device.transfers.load() != 0) Sleep(1);
+  bool released = releaseOpenDevice(device);
+  device.opened.store(false);
   return released;
 }

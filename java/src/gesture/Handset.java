@@ -15,9 +15,13 @@ package gesture;
  * </ul>
  *
  * <p>Input is read only by {@link #x()}, {@link #y()}, {@link #z()} and {@link #ir1x()}:
- * each waits for at most one report from the remote, up to 50 ms, and returns at once when
- * the library is not open. When no report arrives in time the previous report is decoded
- * again, so values stay as they were. Every other getter returns what the last decoded
+ * each waits for one report of its own, up to 50 ms, then decodes every report already
+ * waiting, so that its value comes from the newest report; it returns at once when the
+ * library is not open. When no report arrives in time the previous report is decoded again,
+ * so values stay as they were. Since each of the three axes waits for a report of its own, a
+ * frame that calls all three takes about three report intervals (about 30 ms with a remote at
+ * 100 Hz); the API <code>herd.input.WiiRemote</code> reads on a thread of its own, and its
+ * <code>state()</code> gives all three without waiting. Every other getter returns what the last decoded
  * report left and never blocks. A remote that goes away is not noticed: the values simply
  * stop changing until {@link #disconnect()} or {@link #init()}, and calls that the system
  * refuses at once return without waiting.
@@ -65,7 +69,8 @@ public final class Handset {
     public static native boolean disconnect();
 
     /**
-     * Reads one report (waiting at most 50 ms) and returns the acceleration along X.
+     * Reads one report (waiting at most 50 ms) and every report already waiting, and returns
+     * the acceleration along X that the newest gives.
      *
      * @return the X acceleration in g as the last decoded report gives it; NaN before any
      *         report and calibration (0 / 0), +/-infinity for a non-zero reading while no

@@ -17,6 +17,7 @@ HandsetLibrary::HandsetLibrary(const std::string& path, const std::string& javaC
   handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) return;
   bool complete = bind(handle_, javaClass, "disconnect", disconnect_) && bind(handle_, javaClass, "x", x_) &&
+                  bind(handle_, javaClass, "y", y_) && bind(handle_, javaClass, "z", z_) &&
                   bind(handle_, javaClass, "a", a_) && bind(handle_, javaClass, "home", home_) &&
                   bind(handle_, javaClass, "vibrate", vibrate_) && bind(handle_, javaClass, "ir1x", ir1x_) &&
                   bind(handle_, javaClass, "ir1s", ir1s_);

@@ -15,6 +15,8 @@ class HandsetLibrary {
   bool init() { return init_(nullptr, nullptr) != JNI_FALSE; }
   bool disconnect() { return disconnect_(nullptr, nullptr) != JNI_FALSE; }
   float x() { return x_(nullptr, nullptr); }
+  float y() { return y_(nullptr, nullptr); }
+  float z() { return z_(nullptr, nullptr); }
   bool a() { return a_(nullptr, nullptr) != JNI_FALSE; }
   bool home() { return home_(nullptr, nullptr) != JNI_FALSE; }
   bool vibrate(bool on) { return vibrate_(nullptr, nullptr, on ? JNI_TRUE : JNI_FALSE) != JNI_FALSE; }
@@ -26,6 +28,8 @@ class HandsetLibrary {
   jboolean (*init_)(JNIEnv*, jclass) = nullptr;
   jboolean (*disconnect_)(JNIEnv*, jclass) = nullptr;
   jfloat (*x_)(JNIEnv*, jclass) = nullptr;
+  jfloat (*y_)(JNIEnv*, jclass) = nullptr;
+  jfloat (*z_)(JNIEnv*, jclass) = nullptr;
   jboolean (*a_)(JNIEnv*, jclass) = nullptr;
   jboolean (*home_)(JNIEnv*, jclass) = nullptr;
   jboolean (*vibrate_)(JNIEnv*, jclass, jboolean) = nullptr;

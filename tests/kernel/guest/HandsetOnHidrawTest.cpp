@@ -312,9 +312,31 @@ TEST_F(HandsetOnHidraw, UnpluggedRemoteLeavesCallsReturning) {
   EXPECT_FALSE(handset.init());
 }
 
-// A game that reads x() once per frame, against a remote streaming numbered 0x33 reports at
-// 100 Hz: each value comes from the newest report the remote has sent, not from the head of
-// the 64 reports hidraw queues (about a second old at 60 Hz). The ages are printed.
+// A game's frame loop: at each frame x() alone, or x(), y() and z().
+struct FramePattern {
+  int hz;
+  int periodMs;
+  bool allAxes;
+  const char* calls;
+};
+
+constexpr FramePattern framePatterns[] = {{60, 16, false, "x()"}, {30, 33, false, "x()"}, {30, 33, true, "x(), y(), z()"}};
+
+// The first frames still see the set-up: the steady state is from the second second on.
+template <typename Value>
+std::vector<Value> steadyState(const std::vector<Value>& frames) {
+  return std::vector<Value>(frames.begin() + static_cast<long>(frames.size() / 3), frames.end());
+}
+
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// A game that reads the axes once per frame, against a remote streaming numbered 0x33
+// reports at 100 Hz: each value of x() comes from the newest report the remote has sent, not
+// from the head of the 64 reports hidraw queues (about a second old at 60 Hz). The ages are
+// printed, and as benchmark rows against the age the newest report sent had at that moment.
 TEST_F(HandsetOnHidraw, SlowCallersGetValuesFromTheNewestReport) {
   UhidRemote& remote = addRemote();
   std::atomic<int> newest{-1};
@@ -329,34 +351,56 @@ TEST_F(HandsetOnHidraw, SlowCallersGetValuesFromTheNewestReport) {
     sentAtUs[report[3]].store(nowUs());
     newest.store(report[3]);
   });
+  // The remote outlives this body: its observer goes before the values it writes to.
+  struct ObserverRemoval {
+    UhidRemote& remote;
+    ~ObserverRemoval() { remote.observeInputReports(nullptr); }
+  } removal{remote};
   remote.with([](SimWiimote& model) { model.numberDataReports(true); });
   ASSERT_TRUE(handset.init());
-  for (int periodMs : {33, 16}) {
+  for (const FramePattern& pattern : framePatterns) {
     std::vector<int> behind;
     std::vector<double> ageMs;
-    for (int frame = 0; frame < 3000 / periodMs; ++frame) {
-      ::usleep(static_cast<useconds_t>(periodMs) * 1000);
+    std::vector<double> newestAgeMs;
+    for (int frame = 0; frame < 3000 / pattern.periodMs; ++frame) {
+      ::usleep(static_cast<useconds_t>(pattern.periodMs) * 1000);
       float x = handset.x();
+      std::int64_t returnedUs = nowUs();
+      int newestNumber = newest.load();
+      if (pattern.allAxes) {
+        handset.y();
+        handset.z();
+      }
       if (std::isnan(x)) continue;
       int number = static_cast<int>(std::lround(x * 26.0f + 128.0f)) & 0xFF;
-      int reportsBehind = (newest.load() - number) & 0xFF;
+      int reportsBehind = (newestNumber - number) & 0xFF;
       // The observer notes a report just after the kernel has it: one read before that note
       // is of the newest report, sent a moment ago.
       bool notedYet = reportsBehind < 128;
       behind.push_back(notedYet ? reportsBehind : 0);
-      ageMs.push_back(notedYet ? static_cast<double>(nowUs() - sentAtUs[number].load()) / 1000.0 : 0.0);
+      ageMs.push_back(notedYet ? static_cast<double>(returnedUs - sentAtUs[number].load()) / 1000.0 : 0.0);
+      newestAgeMs.push_back(notedYet ? static_cast<double>(returnedUs - sentAtUs[newestNumber].load()) / 1000.0 : 0.0);
     }
     ASSERT_GT(behind.size(), 10u);
-    // The first frames still see the set-up; judge the steady state, from the second second on.
-    std::vector<int> steady(behind.begin() + static_cast<long>(behind.size() / 3), behind.end());
-    std::vector<double> steadyAge(ageMs.begin() + static_cast<long>(ageMs.size() / 3), ageMs.end());
+    std::vector<int> steady = steadyState(behind);
+    std::vector<double> steadyAge = steadyState(ageMs);
+    std::vector<double> steadyNewestAge = steadyState(newestAgeMs);
     std::sort(steady.begin(), steady.end());
-    std::sort(steadyAge.begin(), steadyAge.end());
-    std::printf("[ backlog  ] x() at %d Hz: reports behind median %d, max %d; age median %.1f ms, max %.1f ms\n",
-                1000 / periodMs, steady[steady.size() / 2], steady.back(), steadyAge[steadyAge.size() / 2],
-                steadyAge.back());
-    EXPECT_LE(steady[steady.size() / 2], 1) << "period " << periodMs << " ms";
-    EXPECT_LE(steady[steady.size() * 9 / 10], 3) << "period " << periodMs << " ms";
+    double ageMedian = medianOf(steadyAge);
+    double ageMax = *std::max_element(steadyAge.begin(), steadyAge.end());
+    double newestMedian = medianOf(steadyNewestAge);
+    double newestMax = *std::max_element(steadyNewestAge.begin(), steadyNewestAge.end());
+    int hz = pattern.hz;
+    std::printf("[ backlog  ] %s at %d Hz: reports behind median %d, max %d; age median %.1f ms, max %.1f ms\n",
+                pattern.calls, hz, steady[steady.size() / 2], steady.back(), ageMedian, ageMax);
+    bool met = steady[steady.size() / 2] == 0 && ageMedian <= newestMedian + 3.0;
+    std::printf("ROW\tage of x()'s value, %s at %d Hz against a remote streaming at 100 Hz: uhid in the machine "
+                "(kernel test), against the newest report's age\t%.1f (%.1f)\t%.1f (%.1f)\tms\t%.2f\t"
+                "the newest report, within a few ms\t%s\n",
+                pattern.calls, hz, ageMedian, ageMax, newestMedian, newestMax,
+                newestMedian > 0 ? ageMedian / newestMedian : 0.0, met ? "met" : "MISSED");
+    EXPECT_LE(steady[steady.size() / 2], 1) << pattern.calls << " every " << pattern.periodMs << " ms";
+    EXPECT_LE(steady[steady.size() * 9 / 10], 3) << pattern.calls << " every " << pattern.periodMs << " ms";
   }
 }
 

@@ -6,7 +6,8 @@
 // end gone, the end of a file) returns at once, without any cancellation wait. It also
 // checks two things of kernel32 that the simulated HID bus models: a start refused at once
 // leaves the record's status word at STATUS_PENDING and its event unsignalled, and the last
-// error is kept per thread.
+// error is kept per thread. And hidClose on another thread ends a read that waits at once:
+// the read's own thread cancels its request, and the close releases the handles after it.
 //
 //   hidlink_harness <directory for a scratch file>
 #include <windows.h>
@@ -136,6 +137,48 @@ void checkPipe() {
   check(link.close(), "the link closes");
 }
 
+struct DelayedClose {
+  HidDevice* device;
+  DWORD delayMs;
+  bool closed;
+};
+
+DWORD WINAPI closeAfterDelay(void* argument) {
+  auto* job = static_cast<DelayedClose*>(argument);
+  Sleep(job->delayMs);
+  job->closed = hidClose(*job->device);
+  return 0;
+}
+
+// The read waits on a pipe nobody writes to, with a time-out far beyond the close.
+void checkCloseDuringRead() {
+  const std::string name = "\\\\.\\pipe\\herd-hidclose-" + std::to_string(GetCurrentProcessId());
+  HANDLE server = createPipe(name);
+  check(server != INVALID_HANDLE_VALUE, "a named pipe is created for the close");
+  if (server == INVALID_HANDLE_VALUE) return;
+  listInterface(name);
+  const std::uint16_t original = 0x0306;
+  HidDevice device;
+  bool opened = hidOpenMatch(device, HidMatch{0x057E, &original, 1}, 0);
+  check(opened, "the device layer opens " + name);
+  if (opened) {
+    constexpr DWORD closeAfterMs = 100;
+    DelayedClose job = {&device, closeAfterMs, false};
+    HANDLE closer = CreateThread(nullptr, 0, closeAfterDelay, &job, 0, nullptr);
+    std::uint8_t buffer[reportSize] = {};
+    Stopwatch waiting;
+    std::int32_t got = hidRead(device, buffer, reportSize, 10000);
+    double ms = waiting.ms();
+    WaitForSingleObject(closer, 5000);
+    CloseHandle(closer);
+    check(got == hidReadFailed, "a read ended by hidClose on another thread fails (" + std::to_string(got) + ")");
+    check(ms >= closeAfterMs - 5 && ms < closeAfterMs + atOnceMs,
+          took("a read closed after 100 ms on another thread", ms) + " ends at the close");
+    check(job.closed && !hidIsOpen(device), "the close released every handle");
+  }
+  CloseHandle(server);
+}
+
 void checkFile(const std::string& directory) {
   const std::string path = directory + "\\herd-hidlink-" + std::to_string(GetCurrentProcessId()) + ".bin";
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
@@ -201,6 +244,7 @@ int main(int argc, char** argv) {
   }
   checkKernel32Records();
   checkPipe();
+  checkCloseDuringRead();
   checkFile(argv[1]);
   return finish("hidlink harness");
 }

@@ -3,8 +3,10 @@
 // Each round that leaves records waiting signals an event that collectMice waits on beside
 // its wake-up.
 //
-// Windows keeps one mouse raw-input registration per process: herdbridge in the same process,
-// or a game's own raw mouse input, takes it from this session, and the last to register wins.
+// Windows keeps one mouse raw-input registration per process, and the last to register wins:
+// herdbridge shares this session's capture instead (MiceShare.h), but a game's own raw mouse
+// input takes it. While no input comes the thread looks at the registration every
+// watchMillis (watchRegistration): a loss is reported, a removal undone.
 #include <windows.h>
 
 #include <initializer_list>
@@ -26,6 +28,9 @@ typedef BOOL(WINAPI* IsWow64Function)(HANDLE process, BOOL* wow64);
 
 MsgWaitFunction msgWait;
 RawHeaderLayout bufferLayout = RawHeaderLayout::Native;
+
+// How long the capture thread waits without input before it looks at the registration.
+constexpr DWORD watchMillis = 250;
 
 HANDLE captureThread, stopEvent, inputEvent, wakeEvent, readyEvent;
 bool running;
@@ -52,16 +57,19 @@ DWORD WINAPI capture(void*) {
   SetEvent(readyEvent);
   if (!captureReady) return 0;
   for (;;) {
-    DWORD woke = msgWait(1, &stopEvent, FALSE, INFINITE, QS_ALLINPUT);
-    if (woke != WAIT_OBJECT_0 + 1) break;
-    if (runCaptureRound(bufferLayout)) SetEvent(inputEvent);
+    DWORD woke = msgWait(1, &stopEvent, FALSE, watchMillis, QS_ALLINPUT);
+    bool pending = false;
+    if (woke == WAIT_OBJECT_0 + 1) {
+      pending = runCaptureRound(bufferLayout);
+    } else if (woke == WAIT_TIMEOUT) {
+      pending = watchRegistration();
+    } else {
+      break;
+    }
+    if (pending) SetEvent(inputEvent);
   }
   closeCaptureWindow();
   return 0;
-}
-
-void listed(const RAWINPUTDEVICELIST& entry) {
-  if (entry.dwType == RIM_TYPEMOUSE) rawMouseArrived(entry.hDevice);
 }
 
 void closeEvents() {
@@ -109,7 +117,7 @@ bool startMice() {
     return false;
   }
   // The mice present now; the capture thread then adds those that arrive.
-  listRawInputDevices(listed);
+  addPresentMice();
   captureThread = CreateThread(nullptr, 0, capture, nullptr, 0, nullptr);
   if (captureThread == nullptr) {
     endSession();

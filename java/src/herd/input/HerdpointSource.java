@@ -7,9 +7,16 @@ import java.util.concurrent.locks.LockSupport;
  * Input through the class {@code Herdpoint}, where {@code herdinput} is not built yet
  * (Windows): one event at a time, looked for every {@value #LOOK_INTERVAL_MILLIS} ms, the mice
  * fixed at the start. Each event becomes a packet of its own.
+ *
+ * <p>{@code Herdpoint} is one per process, and other code may call its {@code Quit}, which ends
+ * this source's input with no word. While nothing comes, every {@value #QUIT_LOOK_MILLIS} ms
+ * the source asks for the first mouse's name, which only a running {@code Herdpoint} gives:
+ * when it gives none the loss is reported, and the source neither starts {@code Herdpoint}
+ * again nor quits it at the end, which would be the other code's to do.
  */
 final class HerdpointSource implements MouseSource {
     private static final int LOOK_INTERVAL_MILLIS = 2;
+    private static final int QUIT_LOOK_MILLIS = 100;
     private static final int TYPE_ABSOLUTE = 0;
     private static final int TYPE_RELATIVE = 1;
     private static final int TYPE_BUTTON = 2;
@@ -20,6 +27,8 @@ final class HerdpointSource implements MouseSource {
     private volatile Thread collecting;
     private volatile boolean woken;
     private int[] held = new int[0];
+    private boolean quitElsewhere;
+    private long quietSince;
 
     @Override
     public boolean start(MouseSink sink) {
@@ -29,6 +38,7 @@ final class HerdpointSource implements MouseSource {
             throw new IllegalStateException("Herdpoint is initialised already, outside this session");
         }
         held = new int[Math.max(count, 0)];
+        quietSince = System.nanoTime();
         for (int index = 0; index < count; index++) {
             FoundMouse found = new FoundMouse();
             String name = HerdpointNatives.deviceName(index);
@@ -42,6 +52,7 @@ final class HerdpointSource implements MouseSource {
     public void collect(MouseSink sink, long timeoutNanos) {
         long deadline = System.nanoTime() + timeoutNanos;
         while (!drain(sink) && !woken && timeoutNanos != 0) {
+            noticeQuit(sink);
             long left = deadline - System.nanoTime();
             if (timeoutNanos > 0 && left <= 0) {
                 break;
@@ -59,7 +70,23 @@ final class HerdpointSource implements MouseSource {
             any = true;
             report(sink, System.nanoTime());
         }
+        if (any) {
+            quietSince = System.nanoTime();
+        }
         return any;
+    }
+
+    /** Reports, once, a Herdpoint that other code quit: it names no mouse any more. */
+    private void noticeQuit(MouseSink sink) {
+        long now = System.nanoTime();
+        if (quitElsewhere || now - quietSince < TimeUnit.MILLISECONDS.toNanos(QUIT_LOOK_MILLIS)) {
+            return;
+        }
+        quietSince = now;
+        if (HerdpointNatives.deviceName(0) == null) {
+            quitElsewhere = true;
+            sink.captureChanged(false, now);
+        }
     }
 
     private void report(MouseSink sink, long now) {
@@ -101,7 +128,9 @@ final class HerdpointSource implements MouseSource {
 
     @Override
     public void stop() {
-        HerdpointNatives.quit();
+        if (!quitElsewhere) {
+            HerdpointNatives.quit();
+        }
     }
 
     @Override

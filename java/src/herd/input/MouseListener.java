@@ -50,4 +50,14 @@ public interface MouseListener {
     default void mouseRemoved(Mouse mouse, long nanoTime) {
         mouseEvent(new MouseEvent(MouseEventType.UNPLUGGED, mouse, 0, 0, 0, 0, nanoTime));
     }
+
+    /**
+     * Called when the session stops receiving input because other code in the process took
+     * the capture, and again when it receives input once more (see
+     * {@link MouseSession#capturing()}). Does nothing by default.
+     *
+     * @param capturing true when the session receives input again, false when it lost it
+     */
+    default void captureChanged(boolean capturing) {
+    }
 }

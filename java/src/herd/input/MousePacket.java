@@ -13,6 +13,18 @@ import java.util.Objects;
 public final class MousePacket {
     private static final int BUTTON_COUNT = 5;
 
+    /** Kinds of packet beside input, kept in the flags above the native ones. */
+    private static final int UNPLUGGED = 1 << 16;
+    /** A mark for the listeners that the mouse appeared; never handed out. */
+    private static final int ADDITION = 1 << 17;
+    /** A mark for the listeners that the session lost or regained the capture; never handed out. */
+    private static final int CAPTURE_LOST = 1 << 18;
+    private static final int CAPTURE_HELD = 1 << 19;
+    private static final int INPUT_FLAGS = NativeMice.FLAG_ABSOLUTE_X | NativeMice.FLAG_ABSOLUTE_Y
+            | NativeMice.FLAG_AFTER_LOSS | NativeMice.FLAG_VIRTUAL_DESKTOP;
+    /** The mouse of the capture marks, which belong to no mouse. */
+    private static final Mouse NO_MOUSE = new Mouse(-1, "");
+
     private final Mouse mouse;
     private final long nanoTime;
     private final int dx;
@@ -21,26 +33,13 @@ public final class MousePacket {
     private final int horizontalWheel;
     private final int buttons;
     private final int changedButtons;
-    private final boolean hasAbsoluteX;
-    private final boolean hasAbsoluteY;
     private final int absoluteX;
     private final int absoluteY;
-    private final boolean unplugged;
-    private final boolean afterLoss;
-    /** A mark for the listeners that the mouse appeared; never handed out. */
-    private final boolean addition;
+    /** The NativeMice.FLAG_* bits and the kind bits above. */
+    private final int flags;
 
     private MousePacket(Mouse mouse, long nanoTime, int dx, int dy, int wheel, int horizontalWheel, int buttons,
-            int changedButtons, boolean hasAbsoluteX, boolean hasAbsoluteY, int absoluteX, int absoluteY,
-            boolean unplugged, boolean afterLoss) {
-        this(mouse, nanoTime, dx, dy, wheel, horizontalWheel, buttons, changedButtons, hasAbsoluteX, hasAbsoluteY,
-                absoluteX, absoluteY, unplugged, afterLoss, false);
-    }
-
-    private MousePacket(Mouse mouse, long nanoTime, int dx, int dy, int wheel, int horizontalWheel, int buttons,
-            int changedButtons, boolean hasAbsoluteX, boolean hasAbsoluteY, int absoluteX, int absoluteY,
-            boolean unplugged, boolean afterLoss, boolean addition) {
-        this.addition = addition;
+            int changedButtons, int flags, int absoluteX, int absoluteY) {
         this.mouse = Objects.requireNonNull(mouse, "mouse");
         this.nanoTime = nanoTime;
         this.dx = dx;
@@ -49,12 +48,9 @@ public final class MousePacket {
         this.horizontalWheel = horizontalWheel;
         this.buttons = buttons;
         this.changedButtons = changedButtons;
-        this.hasAbsoluteX = hasAbsoluteX;
-        this.hasAbsoluteY = hasAbsoluteY;
+        this.flags = flags;
         this.absoluteX = absoluteX;
         this.absoluteY = absoluteY;
-        this.unplugged = unplugged;
-        this.afterLoss = afterLoss;
     }
 
     /**
@@ -72,27 +68,43 @@ public final class MousePacket {
      */
     public static MousePacket relative(Mouse mouse, long nanoTime, int dx, int dy, int wheel, int horizontalWheel,
             int buttons, int changedButtons) {
-        return new MousePacket(mouse, nanoTime, dx, dy, wheel, horizontalWheel, buttons, changedButtons, false, false,
-                0, 0, false, false);
+        return new MousePacket(mouse, nanoTime, dx, dy, wheel, horizontalWheel, buttons, changedButtons, 0, 0, 0);
     }
 
     static MousePacket of(Mouse mouse, long nanoTime, int dx, int dy, int wheel, int horizontalWheel, int buttons,
             int changed, int flags, int absoluteX, int absoluteY) {
-        return new MousePacket(mouse, nanoTime, dx, dy, wheel, horizontalWheel, buttons, changed,
-                (flags & NativeMice.FLAG_ABSOLUTE_X) != 0, (flags & NativeMice.FLAG_ABSOLUTE_Y) != 0, absoluteX,
-                absoluteY, false, (flags & NativeMice.FLAG_AFTER_LOSS) != 0);
+        return new MousePacket(mouse, nanoTime, dx, dy, wheel, horizontalWheel, buttons, changed, flags & INPUT_FLAGS,
+                absoluteX, absoluteY);
     }
 
     static MousePacket unplugged(Mouse mouse, long nanoTime) {
-        return new MousePacket(mouse, nanoTime, 0, 0, 0, 0, 0, 0, false, false, 0, 0, true, false);
+        return new MousePacket(mouse, nanoTime, 0, 0, 0, 0, 0, 0, UNPLUGGED, 0, 0);
     }
 
     static MousePacket additionMark(Mouse mouse, long nanoTime) {
-        return new MousePacket(mouse, nanoTime, 0, 0, 0, 0, 0, 0, false, false, 0, 0, false, false, true);
+        return new MousePacket(mouse, nanoTime, 0, 0, 0, 0, 0, 0, ADDITION, 0, 0);
+    }
+
+    static MousePacket captureMark(boolean held, long nanoTime) {
+        return new MousePacket(NO_MOUSE, nanoTime, 0, 0, 0, 0, 0, 0, held ? CAPTURE_HELD : CAPTURE_LOST, 0, 0);
     }
 
     boolean additionMark() {
-        return addition;
+        return has(ADDITION);
+    }
+
+    /** True for a capture mark: the listeners are told, nobody else. */
+    boolean captureMark() {
+        return (flags & (CAPTURE_LOST | CAPTURE_HELD)) != 0;
+    }
+
+    /** For a capture mark: whether the session holds the capture again. */
+    boolean captureHeld() {
+        return has(CAPTURE_HELD);
+    }
+
+    private boolean has(int flag) {
+        return (flags & flag) != 0;
     }
 
     /**
@@ -195,7 +207,7 @@ public final class MousePacket {
      * @return true when {@link #absoluteX()} is a position
      */
     public boolean hasAbsoluteX() {
-        return hasAbsoluteX;
+        return has(NativeMice.FLAG_ABSOLUTE_X);
     }
 
     /**
@@ -204,7 +216,7 @@ public final class MousePacket {
      * @return true when {@link #absoluteY()} is a position
      */
     public boolean hasAbsoluteY() {
-        return hasAbsoluteY;
+        return has(NativeMice.FLAG_ABSOLUTE_Y);
     }
 
     /**
@@ -231,7 +243,7 @@ public final class MousePacket {
      * @return true for the mouse's last packet
      */
     public boolean unplugged() {
-        return unplugged;
+        return has(UNPLUGGED);
     }
 
     /**
@@ -241,25 +253,42 @@ public final class MousePacket {
      * @return true after a loss
      */
     public boolean afterLoss() {
-        return afterLoss;
+        return has(NativeMice.FLAG_AFTER_LOSS);
+    }
+
+    /**
+     * Whether the absolute position spans the whole virtual desktop, all monitors together,
+     * rather than the primary monitor (Windows: {@code MOUSE_VIRTUAL_DESKTOP}, as a pen
+     * tablet or a virtual machine's pointer mapped to every screen sends it). Both span
+     * {@link Mouse#minimumX()} to {@link Mouse#maximumX()}; the desktop's own size is the
+     * program's to know.
+     *
+     * @return true for an absolute packet over the virtual desktop; false otherwise, and
+     *         always on Linux
+     */
+    public boolean virtualDesktop() {
+        return has(NativeMice.FLAG_VIRTUAL_DESKTOP);
     }
 
     /** True for a packet of relative motion only, which another packet of its mouse may absorb. */
     boolean motionOnly() {
-        return !unplugged && !addition && changedButtons == 0 && wheel == 0 && horizontalWheel == 0 && !hasAbsoluteX
-                && !hasAbsoluteY;
+        return takesMotion() && changedButtons == 0 && wheel == 0 && horizontalWheel == 0;
     }
 
     /** True when relative motion may be added to this packet. */
     boolean takesMotion() {
-        return !unplugged && !addition && !hasAbsoluteX && !hasAbsoluteY;
+        return (flags & ~(NativeMice.FLAG_AFTER_LOSS)) == 0;
+    }
+
+    /** True for what a full queue gives up only when nothing else is left: a removal, a capture mark. */
+    boolean keptLongest() {
+        return unplugged() || captureMark();
     }
 
     /** This packet with the relative motion of an older one of its mouse added. */
     MousePacket withMotionOf(MousePacket older) {
         return new MousePacket(mouse, nanoTime, dx + older.dx, dy + older.dy, wheel, horizontalWheel, buttons,
-                changedButtons, hasAbsoluteX, hasAbsoluteY, absoluteX, absoluteY, unplugged,
-                afterLoss || older.afterLoss);
+                changedButtons, flags | (older.flags & NativeMice.FLAG_AFTER_LOSS), absoluteX, absoluteY);
     }
 
     /**
@@ -271,16 +300,16 @@ public final class MousePacket {
      * @return the events, oldest first; empty when the packet carries nothing
      */
     public List<MouseEvent> toEvents() {
-        if (unplugged) {
+        if (unplugged()) {
             return Collections.singletonList(event(MouseEventType.UNPLUGGED, 0, 0));
         }
         List<MouseEvent> events = new ArrayList<>(4);
-        if (hasAbsoluteX) {
+        if (hasAbsoluteX()) {
             events.add(absolute(MouseEvent.AXIS_X, absoluteX, mouse.minimumX(), mouse.maximumX()));
         } else if (dx != 0) {
             events.add(event(MouseEventType.RELATIVE_MOTION, MouseEvent.AXIS_X, dx));
         }
-        if (hasAbsoluteY) {
+        if (hasAbsoluteY()) {
             events.add(absolute(MouseEvent.AXIS_Y, absoluteY, mouse.minimumY(), mouse.maximumY()));
         } else if (dy != 0) {
             events.add(event(MouseEventType.RELATIVE_MOTION, MouseEvent.AXIS_Y, dy));
@@ -317,14 +346,17 @@ public final class MousePacket {
     @Override
     public String toString() {
         StringBuilder text = new StringBuilder("mouse ").append(mouse.index());
-        if (unplugged) {
+        if (unplugged()) {
             return text.append(" unplugged").toString();
         }
         if (dx != 0 || dy != 0) {
             text.append(" dx=").append(signed(dx)).append(" dy=").append(signed(dy));
         }
-        if (hasAbsoluteX || hasAbsoluteY) {
+        if (hasAbsoluteX() || hasAbsoluteY()) {
             text.append(" at=").append(absoluteX).append(',').append(absoluteY);
+            if (virtualDesktop()) {
+                text.append(" desktop");
+            }
         }
         if (wheel != 0) {
             text.append(" wheel=").append(signed(wheel));

@@ -15,6 +15,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.locks.ReentrantLock;
+import java.util.function.Supplier;
 
 /**
  * Every mouse, each reported separately, through the library {@code herdinput}, which this jar
@@ -92,6 +93,7 @@ public final class MouseSession implements AutoCloseable {
     private final ReentrantLock perAxis = new ReentrantLock();
     private volatile List<Mouse> mice = Collections.emptyList();
     private volatile boolean usable;
+    private volatile boolean capturing = true;
     private volatile Throwable startFailure;
 
     // The collecting thread's own.
@@ -171,12 +173,17 @@ public final class MouseSession implements AutoCloseable {
      */
     public static Optional<MouseSession> open(Options options) {
         Objects.requireNonNull(options, "options");
+        return open(options, MouseSession::platformSource);
+    }
+
+    /** Opens a session over the source the factory makes, once the session slot is taken. */
+    static Optional<MouseSession> open(Options options, Supplier<MouseSource> sources) {
         if (!OPEN.compareAndSet(false, true)) {
             throw new IllegalStateException("a mouse session is open already");
         }
         boolean running = false;
         try {
-            MouseSession session = new MouseSession(options, platformSource());
+            MouseSession session = new MouseSession(options, sources.get());
             session.collector.start();
             session.awaitStart();
             if (!session.usable) {
@@ -215,6 +222,19 @@ public final class MouseSession implements AutoCloseable {
      */
     public List<Mouse> mice() {
         return mice;
+    }
+
+    /**
+     * Whether the session receives input now. Other code in the process can take it: on
+     * Windows another raw-input registration for mice (a game's raw mouse motion, another
+     * library) takes the input from the session until it is removed, and on the
+     * {@code Herdpoint} fallback a {@code Herdpoint.Quit} of other code ends it. Each change
+     * is told to the listeners too ({@link MouseListener#captureChanged}).
+     *
+     * @return true while input reaches the session
+     */
+    public boolean capturing() {
+        return capturing;
     }
 
     /**
@@ -494,7 +514,9 @@ public final class MouseSession implements AutoCloseable {
             return;
         }
         try {
-            if (packet.additionMark()) {
+            if (packet.captureMark()) {
+                listener.captureChanged(packet.captureHeld());
+            } else if (packet.additionMark()) {
                 listener.mouseAdded(packet.mouse());
             } else if (packet.unplugged()) {
                 listener.mouseRemoved(packet.mouse(), packet.nanoTime());
@@ -507,7 +529,7 @@ public final class MouseSession implements AutoCloseable {
     }
 
     private void deliver(MousePacket packet) {
-        if (queue != null && !packet.additionMark()) {
+        if (queue != null && !packet.additionMark() && !packet.captureMark()) {
             queue.offer(packet);
         }
         if (!listeners.isEmpty()) {
@@ -542,6 +564,15 @@ public final class MouseSession implements AutoCloseable {
             if (mouse != null) {
                 deliver(MousePacket.unplugged(mouse, nanoTime));
             }
+        }
+
+        @Override
+        public void captureChanged(boolean held, long nanoTime) {
+            if (held == capturing) {
+                return;
+            }
+            capturing = held;
+            deliver(MousePacket.captureMark(held, nanoTime));
         }
 
         @Override

@@ -8,6 +8,12 @@ interface MouseSink {
     void removed(int id, long nanoTime);
 
     /**
+     * The session lost its input to another user of the capture (another raw-input
+     * registration in the process, a {@code Herdpoint.Quit} of other code), or got it back.
+     */
+    void captureChanged(boolean held, long nanoTime);
+
+    /**
      * One packet of a mouse.
      *
      * @param buttons bit n set: button n held after the packet

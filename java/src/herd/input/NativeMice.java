@@ -14,6 +14,7 @@ final class NativeMice {
     static final int RECORD_ADDED = 1;
     static final int RECORD_REMOVED = 2;
     static final int RECORD_PACKET = 3;
+    static final int RECORD_CAPTURE = 4;
 
     static final int AT_KIND = 0;
     static final int AT_MOUSE = 4;
@@ -35,21 +36,43 @@ final class NativeMice {
     static final int AT_MIN_Y = 40;
     static final int AT_MAX_Y = 44;
     static final int AT_HELD = 48;
+    static final int AT_CAPTURE_HELD = 16;
 
     static final int FLAG_ABSOLUTE_X = 1;
     static final int FLAG_ABSOLUTE_Y = 2;
     static final int FLAG_AFTER_LOSS = 4;
+    static final int FLAG_VIRTUAL_DESKTOP = 8;
 
-    static {
-        NativeLibrary.load("herdinput");
-    }
+    /**
+     * Why the library did not load, or null when it did: the first attempt's outcome, kept, so
+     * that a failed load does not leave this class unusable (each later use would otherwise
+     * throw NoClassDefFoundError).
+     */
+    private static final LinkageError UNAVAILABLE = loadOnce();
 
     private NativeMice() {
     }
 
-    /** Loads the library; the first call does, later ones do nothing. */
+    private static LinkageError loadOnce() {
+        try {
+            NativeLibrary.load("herdinput");
+            return null;
+        } catch (LinkageError failure) {
+            return failure;
+        }
+    }
+
+    /**
+     * Makes sure the library is loaded; the first call loads it.
+     *
+     * @throws UnsatisfiedLinkError on every call when the first load failed, with its message
+     */
     static void load() {
-        // The static initialiser has run.
+        if (UNAVAILABLE != null) {
+            UnsatisfiedLinkError again = new UnsatisfiedLinkError(UNAVAILABLE.getMessage());
+            again.initCause(UNAVAILABLE);
+            throw again;
+        }
     }
 
     /** Starts the session with the mice present now; false when one runs or the system refuses. */

@@ -55,6 +55,9 @@ final class NativeMiceSource implements MouseSource {
                         buffer.getInt(at + NativeMice.AT_FLAGS), buffer.getInt(at + NativeMice.AT_ABSOLUTE_X),
                         buffer.getInt(at + NativeMice.AT_ABSOLUTE_Y));
                 break;
+            case NativeMice.RECORD_CAPTURE:
+                sink.captureChanged(buffer.getInt(at + NativeMice.AT_CAPTURE_HELD) != 0, time);
+                break;
             default:
                 break;
         }

@@ -12,7 +12,7 @@ import java.util.concurrent.locks.ReentrantLock;
  * of relative motion only is first merged into the next packet of its mouse (nothing is lost
  * but the timing of that motion), and only when no packet can be merged is one dropped: the
  * oldest motion packet, or a new one; a button or wheel packet only when the queue holds
- * nothing but buttons, wheels and removals, and a removal last. Each drop is counted for its
+ * nothing but buttons, wheels, removals and capture marks, and those last. Each drop is counted for its
  * mouse.
  */
 final class PacketQueue {
@@ -162,7 +162,7 @@ final class PacketQueue {
     private MousePacket oldestDroppable() {
         for (Iterator<MousePacket> at = packets.iterator(); at.hasNext();) {
             MousePacket queued = at.next();
-            if (!queued.unplugged()) {
+            if (!queued.keptLongest()) {
                 return queued;
             }
         }

@@ -186,6 +186,7 @@ BOOL FreeLibrary(HMODULE module);
 // The functions bound by name at run time.
 UINT GetRawInputDeviceInfoA(HANDLE device, UINT command, void* data, UINT* size);
 BOOL RegisterRawInputDevices(const RAWINPUTDEVICE* devices, UINT count, UINT size);
+UINT GetRegisteredRawInputDevices(RAWINPUTDEVICE* devices, UINT* count, UINT size);
 UINT GetRawInputDeviceList(RAWINPUTDEVICELIST* list, UINT* count, UINT size);
 LRESULT DefRawInputProc(RAWINPUT** data, int count, UINT headerSize);
 UINT GetRawInputBuffer(RAWINPUT* data, UINT* size, UINT headerSize);
