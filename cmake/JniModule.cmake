@@ -1,11 +1,13 @@
 # add_jni_module(<target> OUTPUT_NAME <name> CLASS <jni class prefix>
-#                METHODS <method>:<argument bytes> ... SOURCES ... [DEFINES ...] [LIBRARIES ...]
-#                [WINDOWS_IMPORTS ...] [WINDOWS_EXPORTS <C function> ...])
+#                METHODS <method>:<argument bytes> ... [CLASS <prefix> METHODS ... ...]
+#                SOURCES ... [DEFINES ...] [LIBRARIES ...] [WINDOWS_IMPORTS ...]
+#                [WINDOWS_EXPORTS <C function> ...])
 #
 # Builds one JNI native library into DIST_DIR. Its exports are exactly the listed JNI
-# methods: on 32-bit Windows under their stdcall-decorated names (_Java_<class>_<m>@<bytes>),
-# on 64-bit Windows undecorated, on Linux as plain symbols behind a version script; on Windows
-# also the plain C functions of WINDOWS_EXPORTS, for other DLLs of the process to look up.
+# methods, each CLASS group's under its own class, in the order given: on 32-bit Windows
+# under their stdcall-decorated names (_Java_<class>_<m>@<bytes>), on 64-bit Windows
+# undecorated, on Linux as plain symbols behind a version script; on Windows also the plain C
+# functions of WINDOWS_EXPORTS, for other DLLs of the process to look up.
 # Windows builds link no C runtime: runtime/windows supplies the entry point that runs
 # static construction and destruction, and the memory primitives. Each DLL carries a version
 # resource with the project's version (a resource adds no import).
@@ -28,21 +30,43 @@ if(WIN32)
 endif()
 
 function(add_jni_module target)
-  cmake_parse_arguments(ARG "" "OUTPUT_NAME;CLASS" "METHODS;SOURCES;DEFINES;LIBRARIES;WINDOWS_IMPORTS;WINDOWS_EXPORTS" ${ARGN})
+  # The CLASS and METHODS groups come out first, since cmake_parse_arguments keeps one of each.
+  set(classes "")
+  set(rest "")
+  set(taking "")
+  foreach(argument IN LISTS ARGN)
+    if(argument STREQUAL "CLASS" OR argument STREQUAL "METHODS")
+      set(taking ${argument})
+    elseif(argument MATCHES "^(OUTPUT_NAME|SOURCES|DEFINES|LIBRARIES|WINDOWS_IMPORTS|WINDOWS_EXPORTS)$")
+      set(taking "")
+      list(APPEND rest ${argument})
+    elseif(taking STREQUAL "CLASS")
+      set(class ${argument})
+      list(APPEND classes ${class})
+      set(methods_${class} "")
+    elseif(taking STREQUAL "METHODS")
+      list(APPEND methods_${class} ${argument})
+    else()
+      list(APPEND rest ${argument})
+    endif()
+  endforeach()
+  cmake_parse_arguments(ARG "" "OUTPUT_NAME" "SOURCES;DEFINES;LIBRARIES;WINDOWS_IMPORTS;WINDOWS_EXPORTS" ${rest})
 
   set(exports "")
   set(symbols "")
-  foreach(entry IN LISTS ARG_METHODS)
-    string(REPLACE ":" ";" parts "${entry}")
-    list(GET parts 0 method)
-    list(GET parts 1 bytes)
-    set(name "Java_${ARG_CLASS}_${method}")
-    if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
-      string(APPEND exports "  _${name}@${bytes}=${name}@${bytes}\n")
-    else()
-      string(APPEND exports "  ${name}\n")
-    endif()
-    string(APPEND symbols "    ${name};\n")
+  foreach(class IN LISTS classes)
+    foreach(entry IN LISTS methods_${class})
+      string(REPLACE ":" ";" parts "${entry}")
+      list(GET parts 0 method)
+      list(GET parts 1 bytes)
+      set(name "Java_${class}_${method}")
+      if(WIN32 AND CMAKE_SIZEOF_VOID_P EQUAL 4)
+        string(APPEND exports "  _${name}@${bytes}=${name}@${bytes}\n")
+      else()
+        string(APPEND exports "  ${name}\n")
+      endif()
+      string(APPEND symbols "    ${name};\n")
+    endforeach()
   endforeach()
   foreach(name IN LISTS ARG_WINDOWS_EXPORTS)
     string(APPEND exports "  ${name}\n")

@@ -7,15 +7,15 @@ namespace {
 struct CameraWrite {
   std::uint32_t location;
   std::uint8_t size;
-  std::uint8_t data[9];
+  const std::uint8_t* data;
 };
 
 // Enable, sensitivity block, its second half, and the three-byte dot format.
 constexpr CameraWrite cameraSetup[] = {
-    {WiiLocationCameraEnable, 1, {0x08}},
-    {WiiLocationCameraSensitivity, 9, {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64}},
-    {WiiLocationCameraSensitivity2, 2, {0x63, 0x03}},
-    {WiiLocationCameraMode, 1, {0x03}},
+    {WiiLocationCameraEnable, 1, &WiiCameraEnableDone},
+    {WiiLocationCameraSensitivity, 9, WiiCameraSensitivityBlock1},
+    {WiiLocationCameraSensitivity2, 2, WiiCameraSensitivityBlock2},
+    {WiiLocationCameraMode, 1, &WiiCameraModeExtended},
 };
 
 bool dotPosition(bool irActive, bool found, std::uint16_t dotX, std::uint16_t dotY, float& x, float& y) {

@@ -36,21 +36,6 @@ constexpr ButtonBit buttonBits[] = {
     {ButtonMinus, WiiButtonMinus}, {ButtonHome, WiiButtonHome},
 };
 
-struct DecodedDot {
-  std::uint16_t x, y;
-  std::uint8_t size;
-  bool found;
-};
-
-DecodedDot decodeDot(const std::uint8_t* b) {
-  DecodedDot dot;
-  dot.x = static_cast<std::uint16_t>(b[0] | ((b[2] & 0x30) << 4));
-  dot.y = static_cast<std::uint16_t>(b[1] | ((b[2] & 0xC0) << 2));
-  dot.size = static_cast<std::uint8_t>(b[2] & 0x0F);
-  dot.found = !(b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF);
-  return dot;
-}
-
 }  // namespace
 
 #define HANDSET_INPUT(id, handler) {id, wiiInputLength(id), &HandsetDevice::handler}
@@ -225,8 +210,8 @@ void HandsetDevice::decodeAccel(const std::uint8_t* bytes) {
 }
 
 void HandsetDevice::decodeIr(const std::uint8_t* bytes) {
-  DecodedDot first = decodeDot(bytes);
-  DecodedDot second = decodeDot(bytes + 3);
+  WiiExtendedDot first = wiiExtendedDot(bytes);
+  WiiExtendedDot second = wiiExtendedDot(bytes + 3);
   irDots.x1 = first.x;
   irDots.y1 = first.y;
   irDots.size1 = first.size;

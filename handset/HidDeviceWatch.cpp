@@ -1,12 +1,12 @@
 #include "HidDeviceWatch.h"
 
-#include <cstring>
+#include "HidPath.h"
 
 namespace {
 
 bool listed(const HidDeviceInfo& device, const HidDeviceInfo* list, std::int32_t count) {
   for (std::int32_t i = 0; i < count; ++i) {
-    if (std::strcmp(device.path, list[i].path) == 0) return true;
+    if (hidSamePath(device.path, list[i].path)) return true;
   }
   return false;
 }

@@ -70,6 +70,13 @@ constexpr std::uint8_t WiiCameraModeBasic = 0x01;     // 10 bytes for four dots,
 constexpr std::uint8_t WiiCameraModeExtended = 0x03;  // 3 bytes a dot, with its size
 constexpr std::uint8_t WiiCameraModeFull = 0x05;      // 9 bytes a dot, across two reports
 
+// The camera's enable register: 0x01 first, 0x08 once set up (as hid-wiimote writes them).
+constexpr std::uint8_t WiiCameraEnableFirst = 0x01;
+constexpr std::uint8_t WiiCameraEnableDone = 0x08;
+// The sensitivity blocks every peer writes (the maximum sensitivity setting).
+constexpr std::uint8_t WiiCameraSensitivityBlock1[9] = {0x02, 0x00, 0x00, 0x71, 0x01, 0x00, 0xAA, 0x00, 0x64};
+constexpr std::uint8_t WiiCameraSensitivityBlock2[2] = {0x63, 0x03};
+
 // MotionPlus modes, the byte written to WiiLocationMotionPlusMode; also byte 4 of its
 // identity once active.
 constexpr std::uint8_t WiiMotionPlusAlone = 0x04;
@@ -112,6 +119,20 @@ enum WiiButton : std::uint16_t {
   WiiButtonMinus = 0x0010,
   WiiButtonHome = 0x0080,
 };
+
+// One dot of the extended camera format: X low, Y low, then Y high (bits 7-6), X high
+// (5-4) and the size (3-0); FF FF FF where the camera sees none.
+struct WiiExtendedDot {
+  std::uint16_t x, y;
+  std::uint8_t size;
+  bool found;
+};
+
+constexpr WiiExtendedDot wiiExtendedDot(const std::uint8_t* b) {
+  return WiiExtendedDot{static_cast<std::uint16_t>(b[0] | ((b[2] & 0x30) << 4)),
+                        static_cast<std::uint16_t>(b[1] | ((b[2] & 0xC0) << 2)), static_cast<std::uint8_t>(b[2] & 0x0F),
+                        !(b[0] == 0xFF && b[1] == 0xFF && b[2] == 0xFF)};
+}
 
 // Nunchuk buttons, as the API counts them (1 = pressed); the remote sends them active-low.
 enum WiiNunchukButton : std::uint8_t {

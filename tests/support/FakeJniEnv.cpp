@@ -56,6 +56,7 @@ FakeJniEnv::FakeJniEnv() {
   table_.NewStringUTF = &newStringUTF;
   table_.GetDirectBufferAddress = &getDirectBufferAddress;
   table_.GetDirectBufferCapacity = &getDirectBufferCapacity;
+  fillStringFunctions();
   env_.functions = &table_;
 }
 

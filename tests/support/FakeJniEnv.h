@@ -15,7 +15,9 @@
 //
 // Only GetObjectClass, GetFieldID, SetIntField and NewStringUTF are filled in, and for the
 // direct buffers of newDirectBuffer GetDirectBufferAddress and GetDirectBufferCapacity (counted
-// by calls(), so that a library that must not use them can be checked). Every other
+// by calls(), so that a library that must not use them can be checked); for arrays of strings
+// (FakeJniStrings.cpp) FindClass of java/lang/String, NewObjectArray, SetObjectArrayElement,
+// DeleteLocalRef, GetStringUTFChars and ReleaseStringUTFChars. Every other
 // entry of the function table is a trap: it records "forbidden JNI call: slot N" (N is the
 // entry's index in JNINativeInterface_) in problems() and prints it to stderr. On 32-bit
 // Windows a trap cannot return (a stdcall callee pops arguments it does not know), so there
@@ -59,6 +61,9 @@ class FakeJniEnv {
   std::vector<std::string> writtenFields(jobject object) const;
 
   const std::vector<std::string>& strings() const { return strings_; }
+  // A Java string to pass to the library, and the texts of an array of strings it made.
+  jstring newString(const std::string& text);
+  std::vector<std::string> stringArray(jobjectArray array) const;
   std::string text(jstring string) const;
 
   const std::string& pendingException() const { return pendingException_; }
@@ -97,6 +102,18 @@ class FakeJniEnv {
   static jstring JNICALL newStringUTF(JNIEnv* env, const char* utf);
   static void* JNICALL getDirectBufferAddress(JNIEnv* env, jobject buffer);
   static jlong JNICALL getDirectBufferCapacity(JNIEnv* env, jobject buffer);
+
+  static jclass JNICALL findClass(JNIEnv* env, const char* name);
+  static jobjectArray JNICALL newObjectArray(JNIEnv* env, jsize length, jclass type, jobject initial);
+  static void JNICALL setObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index, jobject value);
+  static void JNICALL deleteLocalRef(JNIEnv* env, jobject object);
+  static const char* JNICALL getStringUTFChars(JNIEnv* env, jstring string, jboolean* isCopy);
+  static void JNICALL releaseStringUTFChars(JNIEnv* env, jstring string, const char* chars);
+  void fillStringFunctions();
+  const std::string* findString(jstring string) const;
+  std::vector<jobject>* findArray(jobjectArray array);
+  std::deque<std::vector<jobject>> arrays_;
+  char stringClass_ = 0;
 
   struct FakeDirectBuffer {
     void* address;

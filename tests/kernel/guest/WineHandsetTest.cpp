@@ -29,6 +29,7 @@
 
 #include "RemoteScript.h"
 #include "UhidRemote.h"
+#include "WineGuest.h"
 
 namespace {
 
@@ -48,12 +49,6 @@ std::vector<std::uint16_t> productIdsOf(const std::string& list) {
     ids.push_back(static_cast<std::uint16_t>(std::strtoul(item.c_str(), nullptr, 16)));
   }
   return ids;
-}
-
-std::string windowsPath(const std::string& path) {
-  std::string result = "Z:" + path;
-  std::replace(result.begin(), result.end(), '/', '\\');
-  return result;
 }
 
 bool eventually(const std::function<bool()>& condition, int limitMs = 3000) {
@@ -234,10 +229,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s PREFIX (HARNESS DLL CLASS PRODUCT_IDS)...\n", argv[0]);
     return 2;
   }
-  ::setenv("WINEPREFIX", argv[1], 1);
-  ::setenv("WINEDEBUG", "-all", 1);
-  ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
-  ::unsetenv("DISPLAY");
+  useWinePrefix(argv[1]);
   bool ok = true;
   GoneCosts gone;
   for (int i = 2; i + 3 < argc; i += 4) {

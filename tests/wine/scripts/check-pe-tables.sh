@@ -2,7 +2,8 @@
 # Checks a DLL's export and import tables with objdump.
 #   check-pe-tables.sh <objdump> <dll> <x86|x64> <jni class> <methods file> <imported dll>...
 # The exports must be exactly the JNI names of the methods file's methods (decorated on
-# x86, plain on x64), each with a name (no ordinal-only entries); the imported DLLs must be
+# x86, plain on x64; a line "class <jni class>" switches the class for the lines after it),
+# each with a name (no ordinal-only entries); the imported DLLs must be
 # exactly the listed ones, compared without case as Windows resolves them (the x64
 # import library of hid names it HID.DLL, the x86 one hid.dll). A line "export <name>" of the
 # methods file is a plain C export of that name.
@@ -18,8 +19,9 @@ command -v "$objdump" >/dev/null || { echo "FAILED: $objdump not installed" >&2;
 tables=$("$objdump" -p "$dll")
 
 expected_exports=$(grep -v -e '^#' -e '^$' "$methods" | while read -r method bytes; do
-  if [ "$method" = export ]; then echo "$bytes"
-  elif [ "$arch" = x86 ]; then echo "_Java_${cls}_${method}@${bytes}"; else echo "Java_${cls}_${method}"; fi
+  if [ "$method" = export ]; then echo "$bytes"; continue; fi
+  if [ "$method" = class ]; then cls=$bytes; continue; fi
+  if [ "$arch" = x86 ]; then echo "_Java_${cls}_${method}@${bytes}"; else echo "Java_${cls}_${method}"; fi
 done | LC_ALL=C sort)
 actual_exports=$(awk '/^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
                       names && /^\t\[ *[0-9]+\] / { print $NF; next }

@@ -1,0 +1,4 @@
+#include "MiceClock.h"
+#include "RemoteClock.h"
+
+std::int64_t remoteClockMs() { return monotonicNanos() / 1000000; }

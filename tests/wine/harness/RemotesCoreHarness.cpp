@@ -1,0 +1,123 @@
+// Drives the real herdinput DLL's remotes' core under Wine against the virtual remotes that the
+// program starting it has made: Wine's own HID bus lists their hidraw nodes; the core reaches
+// them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each, reads each
+// until its whole record has come in the mode without an extension, lights and rumbles them,
+// closes them (a read then ends Gone), and watches for changes once.
+//
+//   remotes_core_harness <path of herdinput.dll> <remotes expected>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Check.h"
+#include "FakeJniEnv.h"
+#include "JniLibrary.h"
+#include "RemoteRecord.h"
+
+namespace {
+
+constexpr char nativeClass[] = "herd_input_NativeRemotes";
+constexpr int readLimit = 300;  // reports; each remote streams one every 10 ms
+constexpr jlong readNanos = 200000000;
+
+using ListFunction = jobjectArray(JNICALL*)(JNIEnv*, jclass);
+using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring);
+using ReadFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong);
+using SetFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jint);
+using SetRumbleFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jboolean);
+using HandleFunction = void(JNICALL*)(JNIEnv*, jclass, jlong);
+using StartFunction = jlong(JNICALL*)(JNIEnv*, jclass);
+using WatchFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jlong);
+
+struct Core {
+  explicit Core(JniLibrary& library)
+      : list(library.method<ListFunction>(nativeClass, "list", 8)),
+        open(library.method<OpenFunction>(nativeClass, "open", 12)),
+        read(library.method<ReadFunction>(nativeClass, "read", 28)),
+        setLeds(library.method<SetFunction>(nativeClass, "setLeds", 20)),
+        setRumble(library.method<SetRumbleFunction>(nativeClass, "setRumble", 20)),
+        close(library.method<HandleFunction>(nativeClass, "close", 16)),
+        release(library.method<HandleFunction>(nativeClass, "release", 16)),
+        watchStart(library.method<StartFunction>(nativeClass, "watchStart", 8)),
+        watch(library.method<WatchFunction>(nativeClass, "watch", 24)),
+        watchStop(library.method<HandleFunction>(nativeClass, "watchStop", 16)) {}
+  bool complete() const {
+    return list && open && read && setLeds && setRumble && close && release && watchStart && watch && watchStop;
+  }
+  ListFunction list;
+  OpenFunction open;
+  ReadFunction read;
+  SetFunction setLeds;
+  SetRumbleFunction setRumble;
+  HandleFunction close;
+  HandleFunction release;
+  StartFunction watchStart;
+  WatchFunction watch;
+  HandleFunction watchStop;
+};
+
+// Reads until a record of report 0x33 with acceleration and the battery has come.
+bool readUntilWhole(const Core& core, JNIEnv* env, jlong handle, jobject buffer, const RemoteRecord& record) {
+  for (int i = 0; i < readLimit; ++i) {
+    if (core.read(env, nullptr, handle, buffer, readNanos) == remoteReadGone) return false;
+    std::uint32_t whole = RemoteHasData | RemoteHasAcceleration | RemoteHasDots | RemoteDotSizes | RemoteBatteryKnown;
+    if (record.reportId == 0x33 && (record.flags & whole) == whole) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: remotes_core_harness <herdinput.dll> <remotes expected>\n");
+    return 2;
+  }
+  JniLibrary library(argv[1]);
+  check(library.loaded(), "herdinput loads");
+  if (!library.loaded()) return finish("remotes_core_harness");
+  Core core(library);
+  check(core.complete(), "every NativeRemotes export is there");
+  if (!core.complete()) return finish("remotes_core_harness");
+  FakeJniEnv jni;
+  JNIEnv* env = jni.env();
+
+  std::vector<std::string> paths = jni.stringArray(core.list(env, nullptr));
+  std::printf("listed %zu remotes\n", paths.size());
+  check(paths.size() == static_cast<std::size_t>(std::atoi(argv[2])), "list gives every remote");
+  std::vector<jlong> handles;
+  for (const std::string& path : paths) {
+    jlong handle = core.open(env, nullptr, jni.newString(path));
+    check(handle != 0, "open " + path);
+    if (handle != 0) handles.push_back(handle);
+  }
+  if (!paths.empty()) check(core.open(env, nullptr, jni.newString(paths[0])) == 0, "a remote open already is refused");
+
+  RemoteRecord record = {};
+  jobject buffer = jni.newDirectBuffer(&record, sizeof(record));
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    check(readUntilWhole(core, env, handles[i], buffer, record), "remote " + std::to_string(i) + " reads whole records");
+    std::printf("remote %zu: report %02X, flags %04X, battery %d, Z %.2f g, product %04X\n", i, record.reportId,
+                record.flags, record.battery, record.acceleration[2], record.productId);
+    check(core.setLeds(env, nullptr, handles[i], static_cast<jint>(1u << i)) == JNI_TRUE, "LEDs");
+    check(core.setRumble(env, nullptr, handles[i], JNI_TRUE) == JNI_TRUE, "rumble on");
+    check(core.setRumble(env, nullptr, handles[i], JNI_FALSE) == JNI_TRUE, "rumble off");
+  }
+  for (jlong handle : handles) {
+    core.close(env, nullptr, handle);
+    check(core.read(env, nullptr, handle, buffer, readNanos) == remoteReadGone, "a closed remote reads Gone");
+    core.release(env, nullptr, handle);
+  }
+
+  jlong watcher = core.watchStart(env, nullptr);
+  check(watcher != 0, "a watcher starts");
+  if (watcher != 0) {
+    check(core.watch(env, nullptr, watcher, 1500000000) == 0, "nothing changes while nothing is plugged");
+    core.watchStop(env, nullptr, watcher);
+  }
+  for (const std::string& problem : jni.problems()) check(false, "JNI: " + problem);
+  return finish("remotes_core_harness");
+}
