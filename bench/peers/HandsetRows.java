@@ -105,7 +105,7 @@ public final class HandsetRows {
             }
             PeerRun.printTime("setup.herd", took);
         }
-        PeerRun.printRest("rest.jvm", 2000);
+        PeerRun.printRest("rest.jvm", null, 2000, 10);
         for (int round = 0; round <= 1; round++) {
             TimeLog arrivals = new TimeLog(flips);
             int[] last = {2};

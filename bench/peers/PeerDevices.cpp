@@ -4,6 +4,10 @@
 //   motion N RATE FILE      N frames of one X motion each, paced at RATE frames/s; the
 //                           values cycle through 1..100; the time of each write goes to FILE
 //                           -> "sent N"
+//   plug-mouse2             a second uinput mouse, "Herd Peer Mouse 2" -> "plugged"
+//   pair N RATE             N frames of one X motion each to both mice, one to each per tick,
+//                           paced at RATE ticks/s; the values cycle through 1..100
+//                           -> "sent N NS", with the wall time the sending took
 //   clicks ROUNDS RATE      ROUNDS rounds of left, right and middle press and release and a
 //                           wheel step up and down, one frame each, paced at RATE frames/s
 //                           -> "sent ROUNDS"
@@ -110,6 +114,19 @@ void sendMotion(UinputDevice& mouse, int count, int rate, const std::string& pat
   sent.write(path);
 }
 
+// Both mice move at the same pace: the rate of each is the rate asked for.
+std::int64_t sendPair(UinputDevice& first, UinputDevice& second, int count, int rate) {
+  Pace pace(rate);
+  std::int64_t start = nowNs();
+  for (int index = 0; index < count; ++index) {
+    pace.awaitNext();
+    int value = index % motionValues + 1;
+    first.send({{EV_REL, REL_X, value}});
+    second.send({{EV_REL, REL_X, value}});
+  }
+  return nowNs() - start;
+}
+
 void sendClicks(UinputDevice& mouse, int rounds, int rate) {
   const InputChange frames[] = {
       {EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}, {EV_KEY, BTN_RIGHT, 1}, {EV_KEY, BTN_RIGHT, 0},
@@ -134,6 +151,7 @@ int main() {
     std::cout << "failed" << std::endl;
     return 1;
   }
+  std::unique_ptr<UinputDevice> second;
   std::cout << "ready" << std::endl;
   for (std::string line; std::getline(std::cin, line);) {
     std::istringstream words(line);
@@ -143,6 +161,12 @@ int main() {
     if (command == "motion" && count > 0 && pace > 0) {
       sendMotion(mouse, count, pace, path);
       std::cout << "sent " << count << std::endl;
+    } else if (command == "plug-mouse2") {
+      if (!second) second = std::make_unique<UinputDevice>(UinputKind::RelativeMouse, "Herd Peer Mouse 2");
+      std::cout << (second->ready() ? "plugged" : "failed") << std::endl;
+    } else if (command == "pair" && count > 0 && pace > 0 && second && second->ready()) {
+      std::int64_t took = sendPair(mouse, *second, count, pace);
+      std::cout << "sent " << count << " " << took << std::endl;
     } else if (command == "clicks" && count > 0 && pace > 0) {
       sendClicks(mouse, count, pace);
       std::cout << "sent " << count << std::endl;
