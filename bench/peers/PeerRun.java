@@ -159,6 +159,21 @@ final class PeerRun {
         printRun(group, 1, 1, 0, 0, ownNs, processCpuNs() - process, millis / unitMillis, System.nanoTime() - wall);
     }
 
+    /**
+     * Prints the CPU time a JVM spends while the helper holds the remote still for millis and
+     * the calling thread sleeps, as a RUN line per report the remote sent: of the named thread
+     * (a library's reading thread) and of the whole process.
+     */
+    void printHeld(String group, String thread, long millis) throws IOException, InterruptedException {
+        long own = threadCpuNs(thread);
+        long process = processCpuNs();
+        long wall = System.nanoTime();
+        helper.start("hold " + millis);
+        String reply = helper.finish();
+        long ownNs = threadCpuNs(thread) - own;
+        printRun(group, 1, 1, 0, 0, ownNs, processCpuNs() - process, reportsSent(reply), System.nanoTime() - wall);
+    }
+
     static void printTime(String group, long ns) {
         System.out.println("TIME " + group + " " + ns);
     }

@@ -124,6 +124,48 @@ class PeerRows {
     }
   }
 
+  // The remotes at rest and a remote open and still, against a bare JVM at rest and a C hidapi
+  // reader of the same still remote, all in the same machine.
+  void remotesAtRest() {
+    if (!runs({"rest.bare"})) return;
+    double bare = measures_.processCpuUs("rest.bare");
+    printRow({"a bare JVM at rest (no library, nothing read): whole process CPU per second", bare, 0.0, "us", -1.0,
+              "(information: " + format(bare / 1e4) + " % of a core)"});
+    if (runs({"rest.remotes_api"})) {
+      printRow({"herd.input loaded (WiiRemote.list() once), no remote: whole process CPU per second vs a bare JVM "
+                "at rest (goal: at most 0.1 % of a core, 1000 us a second, above it)",
+                measures_.processCpuUs("rest.remotes_api"), bare, "us", 1000.0, "<= bare JVM + 0.1 % of a core",
+                GoalKind::WithinMargin});
+    }
+    if (runs({"rest.remotes_watcher"})) {
+      printRow({"the same with a RemoteWatcher waiting, no remote: whole process CPU per second vs a bare JVM at rest",
+                measures_.processCpuUs("rest.remotes_watcher"), bare, "us", 1000.0, "<= bare JVM + 0.1 % of a core",
+                GoalKind::WithinMargin});
+    }
+    if (!runs({"still.herd", "still.hidapi"})) return;
+    printRow({"a remote open and still (100 Hz reports), nothing reading its state: WiiRemote's reading thread, CPU "
+              "per report vs hidapi's blocking reader",
+              measures_.threadCpuUs("still.herd"), measures_.threadCpuUs("still.hidapi"), "us", 1.2, "<= 1.2x hidapi"});
+    printRow({"the same, whole process CPU per report, less a bare JVM at rest (" + format(bare / 1e2) +
+                  " us per 10 ms) vs the hidapi reader's process",
+              measures_.processCpuBeyondRestUs("still.herd", bare), measures_.processCpuUs("still.hidapi"), "us", -1.0,
+              "(information)"});
+    printRow({"the same, whole process CPU per report, the JVM at rest included, vs the hidapi reader's process",
+              measures_.processCpuUs("still.herd"), measures_.processCpuUs("still.hidapi"), "us", -1.0,
+              "(information)"});
+  }
+
+  // Four remotes at 100 Hz at once, every report counted by its number.
+  void fourRemotes() {
+    if (!runs({"four.herd"})) return;
+    printRow({"four remotes streaming at 100 Hz at once: reports delivered of those sent (" +
+                  std::to_string(measures_.sentPerRound("four.herd")) + " in the first pass)",
+              measures_.deliveredPercent("four.herd"), 100.0, "%", 1.0, "100% delivered", GoalKind::RatioAtLeast});
+    printRow({"four remotes at 100 Hz: CPU per report, their four reading threads (information)",
+              measures_.threadCpuUs("four.herd"), hasHidapi() ? measures_.threadCpuUs("reports.hidapi") : 0.0, "us",
+              -1.0, "(information, vs hidapi's reader of one)"});
+  }
+
   // A session open with nothing moving, against a bare JVM at rest in the same machine.
   void atRest() {
     if (!runs({"rest.session", "rest.bare"})) return;
@@ -200,7 +242,17 @@ class PeerRows {
                 reader.latencyGoal ? 1000.0 : -1.0, reader.latencyGoal ? "within 1 ms of hidapi" : "(information)",
                 GoalKind::WithinMargin});
       printRow({"remote reports: latency p99: " + name + " vs hidapi read", measures_.latencyUs(reader.group, 0.99),
-                measures_.latencyUs("reports.hidapi", 0.99), "us", -1.0, "(information)"});
+                measures_.latencyUs("reports.hidapi", 0.99), "us", reader.latencyGoal ? 2000.0 : -1.0,
+                reader.latencyGoal ? "within 2 ms of hidapi" : "(information)", GoalKind::WithinMargin});
+    }
+    // WiiRemote's own reading thread (herd-remote-1), whoever reads its states.
+    for (const Reader& reader : {Reader{"reports.snapshot_collector", "while state() is polled", true, false},
+                                 Reader{"reports.await_collector", "while awaitChange() waits", true, false}}) {
+      if (!runs({reader.group})) continue;
+      printRow({"remote reports at 100 Hz: CPU per report, WiiRemote's reading thread " + std::string(reader.name) +
+                    " vs hidapi's reading thread",
+                measures_.threadCpuUs(reader.group), measures_.threadCpuUs("reports.hidapi"), "us", 1.2,
+                "<= 1.2x hidapi"});
     }
     if (measures_.hasRuns("rest.jvm")) {
       printRow({"remote reports: a JVM at rest (its own threads, the reader asleep), whole process, per 10 ms "
@@ -256,6 +308,8 @@ class PeerRows {
     std::snprintf(text, sizeof(text), "%.3g", value);
     return text;
   }
+
+  bool hasHidapi() const { return measures_.hasRuns("reports.hidapi"); }
 
   bool runs(std::initializer_list<const char*> groups) const {
     for (const char* group : groups) {
@@ -315,5 +369,7 @@ int main(int argc, char** argv) {
   rows.listing();
   rows.remoteSetUp();
   rows.remoteReports();
+  rows.remotesAtRest();
+  rows.fourRemotes();
   return 0;
 }
