@@ -88,3 +88,14 @@ VIRTUAL_EXPORT(void, setBattery, jint number, jint level, jboolean low) {
   remote->setBatteryLevel(clamped(level, 0xFF));
   remote->setBatteryLow(low != 0);
 }
+
+VIRTUAL_EXPORT(jbyteArray, dataReport, jint number, jint reportId) {
+  WorldHold hold;
+  SimWiimote* remote = remoteNumbered(env, number);
+  if (remote == nullptr) return nullptr;
+  WiiReport report = remote->dataReportNow(static_cast<std::uint8_t>(reportId & 0xFF));
+  jsize length = static_cast<jsize>(wiiInputLength(report[0]));
+  jbyteArray bytes = env->NewByteArray(length);
+  if (bytes != nullptr) env->SetByteArrayRegion(bytes, 0, length, reinterpret_cast<const jbyte*>(report.data()));
+  return bytes;
+}

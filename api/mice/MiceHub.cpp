@@ -1,12 +1,16 @@
 // The session's devices, the epoll set and the delivery of records. Input of several mice is
 // handed out in the order of its time stamps (the devices report on the monotonic clock), one
 // packet per frame; a device that fails to read is gone and reported removed after its input.
+// While input streams, a waiting collection hands it out at most once per streamingPaceNanos,
+// so that a stream costs a wake-up per pace rather than per packet; input that comes after a
+// quiet spell is handed out at once.
 #include "MiceHub.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
@@ -15,6 +19,7 @@
 #include "EvdevBatch.h"
 #include "EvdevControl.h"
 #include "EvdevProbe.h"
+#include "MiceClock.h"
 #include "MiceNodes.h"
 #include "MicePackets.h"
 #include "MiceRecords.h"
@@ -30,6 +35,7 @@ constexpr uint32_t watchTag = 1;
 constexpr uint32_t firstMouseTag = 2;
 constexpr int maxListed = 256;
 constexpr uint32_t textCapacity = 128;
+constexpr int64_t streamingPaceNanos = 500000;
 
 enum class MouseState {
   Free,
@@ -50,7 +56,9 @@ struct Mouse {
   int32_t minX, maxX, minY, maxY;
   FrameAssembly frame;
   EvdevBatch batch;
-  bool drained;  // nothing was waiting at its last read in this round
+  // Input may be waiting: just opened, reported readable, or its last read filled the batch.
+  // Otherwise it is read only once epoll reports it again, which saves a read that finds nothing.
+  bool mayHaveInput;
 };
 
 Mouse mice[mouseCapacity];
@@ -58,6 +66,7 @@ int epollFd = -1;
 int wakeFd = -1;
 int watchFd = -1;
 int32_t nextId;
+int64_t lastHandedOutNanos;  // when a collection last returned records; 0 for never
 
 bool open(const Mouse& mouse) { return mouse.state == MouseState::New || mouse.state == MouseState::Live; }
 
@@ -99,6 +108,7 @@ void addMouse(Mouse& mouse, int fd, int number, EvdevKind kind, const EvdevCapab
     readEvdevRange(fd, ABS_Y, mouse.minY, mouse.maxY);
   }
   mouse.frame.packet.buttons = heldButtons(mouse.slot);
+  mouse.mayHaveInput = true;
   mouse.state = MouseState::New;
 }
 
@@ -154,10 +164,11 @@ void closeMouse(Mouse& mouse) {
   mouse.slot.fd = -1;
 }
 
-// Reads the mouse's next batch; false when nothing is waiting or the device is gone.
+// Reads the mouse's next batch; false when nothing is waiting or the device is gone. A batch
+// that came short leaves the device drained: what arrives later, epoll reports.
 bool refill(Mouse& mouse) {
   mouse.batch.count = mouse.batch.next = 0;
-  if (mouse.state != MouseState::Live || mouse.drained) return false;
+  if (mouse.state != MouseState::Live || !mouse.mayHaveInput) return false;
   for (;;) {
     ssize_t got = ::read(mouse.slot.fd, mouse.batch.inputs, sizeof(mouse.batch.inputs));
     if (got < 0 && errno == EINTR) continue;
@@ -167,10 +178,11 @@ bool refill(Mouse& mouse) {
       mouse.state = MouseState::Gone;
       return false;
     }
+    mouse.mayHaveInput = got == static_cast<ssize_t>(sizeof(mouse.batch.inputs));
     mouse.batch.count = static_cast<int>(got / static_cast<ssize_t>(sizeof(input_event)));
     return mouse.batch.count > 0;
   }
-  mouse.drained = true;
+  mouse.mayHaveInput = false;
   return false;
 }
 
@@ -190,7 +202,6 @@ void translateNext(Mouse& mouse, RecordWriter& writer) {
 
 // Translates waiting input, earliest first, while a record still fits.
 void deliverInput(RecordWriter& writer) {
-  for (Mouse& mouse : mice) mouse.drained = false;
   while (writer.fits()) {
     Mouse* earliest = nullptr;
     for (Mouse& mouse : mice) {
@@ -229,6 +240,17 @@ void drainWakeUps() {
   }
 }
 
+// Waits until the streaming pace since the last hand-out is over, or a wake-up; true for a wake-up.
+bool awaitStreamingPace() {
+  int64_t left = lastHandedOutNanos + streamingPaceNanos - monotonicNanos();
+  if (lastHandedOutNanos == 0 || left <= 0) return false;
+  pollfd wake = {wakeFd, POLLIN, 0};
+  timespec wait = {0, static_cast<long>(left)};
+  if (ppoll(&wake, 1, &wait, nullptr) <= 0) return false;
+  drainWakeUps();
+  return true;
+}
+
 int timeoutMillis(int64_t timeoutNanos) {
   if (timeoutNanos < 0) return -1;
   int64_t millis = (timeoutNanos + 999999) / 1000000;
@@ -265,6 +287,7 @@ const Mouse* reported(int32_t id) {
 bool startMice() {
   if (epollFd >= 0) return false;
   nextId = 0;
+  lastHandedOutNanos = 0;
   epollFd = epoll_create1(EPOLL_CLOEXEC);
   wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (epollFd < 0 || wakeFd < 0 || !watch(wakeFd, wakeTag)) {
@@ -288,24 +311,33 @@ int32_t collectMice(uint8_t* buffer, uint32_t capacity, int64_t timeoutNanos) {
   if (epollFd < 0) return -1;
   freeReported();
   RecordWriter writer(buffer, capacity);
+  // A collection that does not wait still asks epoll once which devices have input.
+  bool asked = false;
   for (;;) {
     reportChanges(writer);
     deliverInput(writer);
     reportChanges(writer);
-    if (writer.count() > 0 || timeoutNanos == 0) return writer.count();
-    epoll_event ready[8];
-    int count = epoll_wait(epollFd, ready, 8, timeoutMillis(timeoutNanos));
+    if (writer.count() > 0) lastHandedOutNanos = monotonicNanos();
+    if (writer.count() > 0 || (timeoutNanos == 0 && asked)) return writer.count();
+    epoll_event ready[mouseCapacity + 2];
+    int count = epoll_wait(epollFd, ready, mouseCapacity + 2, timeoutMillis(timeoutNanos));
     if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return 0;
-    bool woken = false;
+    if (count < 0 || (count == 0 && timeoutNanos != 0)) return 0;
+    asked = true;
+    bool woken = false, input = false;
     for (int i = 0; i < count; ++i) {
-      if (ready[i].data.u32 == wakeTag) {
+      uint32_t tag = ready[i].data.u32;
+      if (tag == wakeTag) {
         drainWakeUps();
         woken = true;
-      } else if (ready[i].data.u32 == watchTag) {
+      } else if (tag == watchTag) {
         readNodeChanges();
+      } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
+        mice[tag - firstMouseTag].mayHaveInput = true;
+        input = true;
       }
     }
+    if (input && !woken && timeoutNanos != 0) woken = awaitStreamingPace();
     if (woken) timeoutNanos = 0;
   }
 }

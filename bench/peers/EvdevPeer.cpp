@@ -7,14 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <linux/input.h>
 #include <string>
-#include <sys/ioctl.h>
 #include <unistd.h>
-#include <vector>
 
+#include "EvdevNodes.h"
 #include "HelperLink.h"
 #include "ReaderRun.h"
 #include "TimeLog.h"
@@ -22,17 +20,6 @@
 namespace {
 
 constexpr int listingRounds = 9;
-
-std::vector<std::string> eventNodes() {
-  std::vector<std::string> nodes;
-  if (DIR* listing = opendir("/dev/input")) {
-    while (const dirent* entry = readdir(listing)) {
-      if (std::strncmp(entry->d_name, "event", 5) == 0) nodes.push_back(std::string("/dev/input/") + entry->d_name);
-    }
-    closedir(listing);
-  }
-  return nodes;
-}
 
 // The floor of listing: every event device opened once (and closed).
 std::int64_t listOnce() {
@@ -42,23 +29,6 @@ std::int64_t listOnce() {
     if (fd >= 0) close(fd);
   }
   return nowNs() - start;
-}
-
-int openByName(const char* name) {
-  for (const std::string& node : eventNodes()) {
-    int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    char found[256] = {};
-    if (ioctl(fd, EVIOCGNAME(sizeof(found) - 1), found) >= 0 && std::strcmp(found, name) == 0) return fd;
-    close(fd);
-  }
-  return -1;
-}
-
-void drain(int fd) {
-  input_event events[64];
-  while (read(fd, events, sizeof(events)) > 0) {
-  }
 }
 
 struct ClickCount {
@@ -84,7 +54,7 @@ int main(int argc, char** argv) {
   int events = std::atoi(argv[3]), rate = std::atoi(argv[4]), rounds = std::atoi(argv[5]);
   int clickRounds = std::atoi(argv[6]), clickRate = std::atoi(argv[7]);
   HelperLink helper(argv[1]);
-  int fd = helper.ready() ? openByName("Herd Peer Mouse") : -1;
+  int fd = helper.ready() ? openEventNodeByName("Herd Peer Mouse") : -1;
   if (fd < 0) {
     std::fprintf(stderr, "peer_evdev: the helper's mouse is not there\n");
     return 1;
@@ -94,7 +64,7 @@ int main(int argc, char** argv) {
   input_event buffer[64];
   // Round 0 warms up and is not printed.
   for (int round = 0; round <= rounds; ++round) {
-    drain(fd);
+    drainEventNode(fd);
     TimeLog arrivals(static_cast<std::size_t>(events));
     std::string stamps = runPath(directory, "mouse.evdev", round, "stamps");
     RunCost cost = measureRun(helper, "motion " + std::to_string(events) + " " + std::to_string(rate) + " " + stamps,
@@ -113,7 +83,7 @@ int main(int argc, char** argv) {
     printRun("mouse.evdev", round, 100, events, delivered, cost, delivered);
   }
 
-  drain(fd);
+  drainEventNode(fd);
   ClickCount count;
   std::int64_t expected = 8LL * clickRounds;
   std::int64_t seen = 0;

@@ -10,7 +10,8 @@ import java.util.concurrent.TimeUnit;
  * then the polling getter x() while the helper flips the acceleration (round 0 warms up), then
  * the same for the snapshot of herd.input.WiiRemote, read with state() and with awaitChange().
  * x() and awaitChange() wait for the next report themselves, so their readers never idle;
- * state() never waits, so its reader idles 1 ms when the snapshot is the one it saw last.
+ * state() never waits, so its reader idles 1 ms when the snapshot is the one it saw last. The
+ * WiiRemote's own reading thread is watched through both.
  *   HandsetRows HELPER DIR SETUP_ROUNDS FLIPS
  */
 public final class HandsetRows {
@@ -35,8 +36,11 @@ public final class HandsetRows {
             if (remote == null) {
                 throw new IllegalStateException("herd.input.WiiRemote found no remote");
             }
+            String reader = "herd-remote-" + remote.player();
+            runs.watchThread(reader);
             snapshotRounds(runs, remote, "reports.snapshot", flips, false);
             snapshotRounds(runs, remote, "reports.await", flips, true);
+            runs.watchThread(null);
         }
     }
 
@@ -105,7 +109,7 @@ public final class HandsetRows {
             }
             PeerRun.printTime("setup.herd", took);
         }
-        PeerRun.printRest("rest.jvm", 2000);
+        PeerRun.printRest("rest.jvm", null, 2000, 10);
         for (int round = 0; round <= 1; round++) {
             TimeLog arrivals = new TimeLog(flips);
             int[] last = {2};

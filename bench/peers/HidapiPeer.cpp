@@ -1,8 +1,9 @@
 // The hidapi floor of the remote rows (libhidapi-hidraw): set-up as open, one status round
 // trip and one memory-read round trip (the calibration), and reading the remote's reports
-// with a blocking read.
-//   peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS
-// Prints TIME setup.floor and RUN reports.hidapi lines for PeerSummary.
+// with a blocking read: while the helper flips the acceleration, and for STILL_SECONDS while
+// the remote is still.
+//   peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS STILL_SECONDS
+// Prints TIME setup.floor and RUN reports.hidapi and still.hidapi lines for PeerSummary.
 #include <cstdio>
 #include <cstdlib>
 #include <hidapi/hidapi.h>
@@ -46,11 +47,22 @@ std::int64_t setUpOnce() {
 // The flip code of an input report 0x31 (buttons and acceleration).
 int accelerationCode(const unsigned char* report) { return report[3] == flipTwoG ? 1 : 2; }
 
+// Reads every report with a blocking read while the helper holds the remote still; the cost per
+// report the remote sent.
+void readStill(hid_device* device, HelperLink& helper, int seconds) {
+  unsigned char report[22];
+  std::int64_t thread = threadCpuNs(), process = processCpuNs(), wall = nowNs();
+  helper.start("hold " + std::to_string(seconds * 1000));
+  while (!helper.done()) hid_read_timeout(device, report, sizeof(report), 20);
+  RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, nowNs() - wall, helper.finish()};
+  printRun("still.hidapi", 1, 1, 0, 0, cost, reportsSent(cost.reply));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5) {
-    std::fprintf(stderr, "usage: peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS\n");
+  if (argc != 6) {
+    std::fprintf(stderr, "usage: peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS STILL_SECONDS\n");
     return 2;
   }
   std::string directory = argv[2];
@@ -94,6 +106,7 @@ int main(int argc, char** argv) {
     arrivals.write(runPath(directory, "reports.hidapi", round, "arrivals"));
     printRun("reports.hidapi", round, 2, flips, static_cast<std::int64_t>(arrivals.size()), cost, reportsSent(cost.reply));
   }
+  readStill(device, helper, std::atoi(argv[5]));
   hid_close(device);
   hid_exit();
   return 0;

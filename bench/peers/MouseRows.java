@@ -10,6 +10,11 @@ abstract class MouseRows {
     /** Lists the devices and finds the helper's mouse; false when it is not there. */
     abstract boolean list();
 
+    /** The name of the library's own thread that reads the devices; null when there is none. */
+    String collectingThread() {
+        return null;
+    }
+
     abstract void drain();
 
     /** Records each X motion of the helper's mouse in arrivals, with its value as code. */
@@ -18,6 +23,11 @@ abstract class MouseRows {
     /** Counts presses, releases and wheel steps of the helper's mouse. */
     abstract PeerRun.Poll clicks(long[] count);
 
+    /** What a library measures beyond the common rows, with the arguments after the common ones. */
+    void moreRows(PeerRun runs, String[] more) throws IOException, InterruptedException {
+        // The common rows only.
+    }
+
     /**
      * Runs the rows of one library.
      *
@@ -25,8 +35,8 @@ abstract class MouseRows {
      * @param args HELPER DIR MOTION_EVENTS RATE ROUNDS CLICK_ROUNDS CLICK_RATE
      */
     final void run(String name, String[] args) throws IOException, InterruptedException {
-        if (args.length != 7) {
-            System.err.println("usage: HELPER DIR MOTION_EVENTS RATE ROUNDS CLICK_ROUNDS CLICK_RATE");
+        if (args.length < 7) {
+            System.err.println("usage: HELPER DIR MOTION_EVENTS RATE ROUNDS CLICK_ROUNDS CLICK_RATE [MORE...]");
             System.exit(2);
         }
         int events = Integer.parseInt(args[2]);
@@ -42,6 +52,7 @@ abstract class MouseRows {
         if (!found) {
             throw new IllegalStateException(name + " does not list " + PeerRun.MOUSE_NAME);
         }
+        runs.watchThread(collectingThread());
         String group = "mouse." + name;
         for (int round = 0; round <= rounds; round++) {
             TimeLog arrivals = new TimeLog(events);
@@ -55,6 +66,7 @@ abstract class MouseRows {
         drain();
         runs.measure(PeerRun.clickCommand(clickRounds, clickRate), 8L * clickRounds, clicks(count));
         PeerRun.printCount("clicks." + name, count, clickRounds);
+        moreRows(runs, java.util.Arrays.copyOfRange(args, 7, args.length));
         runs.quit();
     }
 }

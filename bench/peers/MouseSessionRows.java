@@ -1,15 +1,26 @@
 import herd.input.Mouse;
 import herd.input.MouseEvent;
 import herd.input.MouseEventType;
+import herd.input.MousePacket;
 import herd.input.MouseSession;
+import java.io.IOException;
+import java.util.ArrayList;
+import java.util.List;
 import java.util.Optional;
 
 /**
  * The mouse rows of the herd.input API (see MouseRows): a MouseSession, whose own thread
- * collects the events, read with its non-blocking poll(). Arguments as MouseRows.run takes
- * them.
+ * collects the events, read with its non-blocking poll(); the collecting thread's CPU time is
+ * taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame,
+ * and the same JVM at rest with the session closed. Arguments as MouseRows.run takes them,
+ * then REST_SECONDS PAIR_RATE PAIR_SECONDS.
  */
 public final class MouseSessionRows extends MouseRows {
+    private static final String COLLECTOR = "herd-mice";
+    private static final String SECOND_MOUSE = PeerRun.MOUSE_NAME + " 2";
+    private static final long FRAME_NS = 16_000_000L;
+    private static final long GRACE_NS = 200_000_000L;
+
     private MouseSession session;
     private int mouse = -1;
 
@@ -25,6 +36,87 @@ public final class MouseSessionRows extends MouseRows {
             }
         }
         return mouse >= 0;
+    }
+
+    @Override
+    String collectingThread() {
+        return COLLECTOR;
+    }
+
+    @Override
+    void moreRows(PeerRun runs, String[] more) throws IOException, InterruptedException {
+        if (more.length != 3) {
+            throw new IllegalArgumentException("REST_SECONDS PAIR_RATE PAIR_SECONDS expected");
+        }
+        long restMillis = Integer.parseInt(more[0]) * 1000L;
+        drain();
+        PeerRun.printRest("rest.session", COLLECTOR, restMillis, 1000);
+        readPair(runs.helper(), Integer.parseInt(more[1]), Integer.parseInt(more[2]));
+        session.close();
+        PeerRun.printRest("rest.closed", null, restMillis, 1000);
+    }
+
+    /** Both mice at the rate for the seconds, drained once per frame as a game loop would. */
+    private void readPair(PeerHelper helper, int rate, int seconds) throws IOException, InterruptedException {
+        if (!"plugged".equals(helper.command("plug-mouse2")) || secondMouse() == null) {
+            throw new IllegalStateException("the session does not see " + SECOND_MOUSE);
+        }
+        Mouse first = session.mice().get(mouse);
+        Mouse second = secondMouse();
+        drain();
+        long sent = (long) rate * seconds;
+        long[] delivered = new long[2];
+        List<MousePacket> packets = new ArrayList<>();
+        long thread = PeerRun.threadCpuNs();
+        long collector = PeerRun.threadCpuNs(COLLECTOR);
+        long process = PeerRun.processCpuNs();
+        long start = System.nanoTime();
+        helper.start("pair " + sent + " " + rate);
+        long doneAt = 0;
+        for (long frame = 1; delivered[0] + delivered[1] < 2 * sent; frame++) {
+            long sleep = start + frame * FRAME_NS - System.nanoTime();
+            if (sleep > 0) {
+                Thread.sleep(sleep / 1_000_000L, (int) (sleep % 1_000_000L));
+            }
+            packets.clear();
+            session.drainPackets(packets);
+            for (MousePacket packet : packets) {
+                if (packet.dx() != 0 && packet.mouse() == first) {
+                    delivered[0]++;
+                } else if (packet.dx() != 0 && packet.mouse() == second) {
+                    delivered[1]++;
+                }
+            }
+            if (helper.done()) {
+                doneAt = doneAt == 0 ? System.nanoTime() : doneAt;
+                if (System.nanoTime() - doneAt > GRACE_NS) {
+                    break;
+                }
+            }
+        }
+        long threadNs = PeerRun.threadCpuNs() - thread;
+        long collectorNs = PeerRun.threadCpuNs(COLLECTOR) - collector;
+        long processNs = PeerRun.processCpuNs() - process;
+        long wallNs = System.nanoTime() - start;
+        helper.finish();
+        for (String group : new String[] {"pair.session", "pair.session_collector"}) {
+            System.out.println("PAIR " + group + " " + rate + " " + sent + " " + delivered[0] + " " + delivered[1] + " "
+                    + session.droppedPackets(first) + " " + session.droppedPackets(second) + " "
+                    + (group.endsWith("collector") ? collectorNs : threadNs) + " " + processNs + " " + wallNs);
+        }
+    }
+
+    /** The second mouse once the session has seen it plugged in, waiting up to 5 s; null if it did not. */
+    private Mouse secondMouse() throws InterruptedException {
+        for (int tries = 0; tries < 500; tries++) {
+            for (Mouse found : session.mice()) {
+                if (SECOND_MOUSE.equals(found.name())) {
+                    return found;
+                }
+            }
+            Thread.sleep(10);
+        }
+        return null;
     }
 
     @Override
@@ -70,7 +162,8 @@ public final class MouseSessionRows extends MouseRows {
     /**
      * Runs the rows.
      *
-     * @param args HELPER DIR MOTION_EVENTS RATE ROUNDS CLICK_ROUNDS CLICK_RATE
+     * @param args HELPER DIR MOTION_EVENTS RATE ROUNDS CLICK_ROUNDS CLICK_RATE REST_SECONDS PAIR_RATE
+     *        PAIR_SECONDS
      * @throws Exception when the mouse is missing or the helper fails
      */
     public static void main(String[] args) throws Exception {

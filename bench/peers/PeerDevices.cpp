@@ -4,6 +4,10 @@
 //   motion N RATE FILE      N frames of one X motion each, paced at RATE frames/s; the
 //                           values cycle through 1..100; the time of each write goes to FILE
 //                           -> "sent N"
+//   plug-mouse2             a second uinput mouse, "Herd Peer Mouse 2" -> "plugged"
+//   pair N RATE             N frames of one X motion each to both mice, one to each per tick,
+//                           paced at RATE ticks/s; the values cycle through 1..100
+//                           -> "sent N NS", with the wall time the sending took
 //   clicks ROUNDS RATE      ROUNDS rounds of left, right and middle press and release and a
 //                           wheel step up and down, one frame each, paced at RATE frames/s
 //                           -> "sent ROUNDS"
@@ -11,6 +15,11 @@
 //                           one each INTERVAL ms; the time the first report carrying each
 //                           change went to the kernel goes to FILE -> "sent N REPORTS", with
 //                           the number of input reports the remote sent meanwhile
+//   hold MS                 nothing for MS ms -> "held REPORTS", with the number of input
+//                           reports the remote sent meanwhile
+//   plug-numbered N         N - 1 more remotes beside the first, and every data report of
+//                           all N numbered in its X byte (SimWiimote::numberDataReports)
+//                           -> "plugged N"
 //   unplug-remote           -> "unplugged"
 //   plug-remote             -> "plugged NS", the CLOCK_MONOTONIC time just before creation
 //   quit                    everything goes away, the program ends
@@ -22,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "PeerClock.h"
 #include "RemoteFlips.h"
@@ -44,6 +54,24 @@ class PacedRemote {
   }
   void unplug() { remote_.reset(); }
 
+  // Numbers the first remote's data reports and plugs more numbered ones beside it, so that a
+  // reader of several can count what it missed.
+  bool plugNumbered(int total) {
+    remote_->with([](SimWiimote& model) { model.numberDataReports(true); });
+    while (static_cast<int>(more_.size()) + 1 < total) {
+      more_.push_back(std::make_unique<UhidRemote>("Nintendo RVL-CNT-01"));
+      more_.back()->with([](SimWiimote& model) { model.numberDataReports(true); });
+      if (!more_.back()->created() || more_.back()->waitForHidraw(5000).empty()) return false;
+    }
+    return true;
+  }
+
+  std::int64_t hold(int ms) {
+    std::int64_t before = sentSoFar();
+    sleepUntilNs(nowNs() + static_cast<std::int64_t>(ms) * 1000000);
+    return sentSoFar() - before;
+  }
+
   std::int64_t flip(int count, int intervalMs, const std::string& path) {
     TimeLog sent(static_cast<std::size_t>(count));
     remote_->with([this, &sent](SimWiimote&) {
@@ -65,6 +93,7 @@ class PacedRemote {
  private:
   // On the remote's thread, under the model's lock.
   void noticeReport(const WiiReport& report) {
+    ++sent_;
     if (log_ == nullptr) return;
     ++reports_;
     bool carriesAcceleration = report[0] == 0x31 || report[0] == 0x33 || report[0] == 0x35 || report[0] == 0x37;
@@ -75,7 +104,15 @@ class PacedRemote {
     }
   }
 
+  std::int64_t sentSoFar() {
+    std::int64_t sent = 0;
+    remote_->with([this, &sent](SimWiimote&) { sent = sent_; });
+    return sent;
+  }
+
   std::unique_ptr<UhidRemote> remote_;
+  std::vector<std::unique_ptr<UhidRemote>> more_;
+  std::int64_t sent_ = 0;
   TimeLog* log_ = nullptr;
   std::int64_t reports_ = 0;
   std::uint8_t lastX_ = flipOneG;
@@ -110,6 +147,19 @@ void sendMotion(UinputDevice& mouse, int count, int rate, const std::string& pat
   sent.write(path);
 }
 
+// Both mice move at the same pace: the rate of each is the rate asked for.
+std::int64_t sendPair(UinputDevice& first, UinputDevice& second, int count, int rate) {
+  Pace pace(rate);
+  std::int64_t start = nowNs();
+  for (int index = 0; index < count; ++index) {
+    pace.awaitNext();
+    int value = index % motionValues + 1;
+    first.send({{EV_REL, REL_X, value}});
+    second.send({{EV_REL, REL_X, value}});
+  }
+  return nowNs() - start;
+}
+
 void sendClicks(UinputDevice& mouse, int rounds, int rate) {
   const InputChange frames[] = {
       {EV_KEY, BTN_LEFT, 1}, {EV_KEY, BTN_LEFT, 0}, {EV_KEY, BTN_RIGHT, 1}, {EV_KEY, BTN_RIGHT, 0},
@@ -134,6 +184,7 @@ int main() {
     std::cout << "failed" << std::endl;
     return 1;
   }
+  std::unique_ptr<UinputDevice> second;
   std::cout << "ready" << std::endl;
   for (std::string line; std::getline(std::cin, line);) {
     std::istringstream words(line);
@@ -143,12 +194,22 @@ int main() {
     if (command == "motion" && count > 0 && pace > 0) {
       sendMotion(mouse, count, pace, path);
       std::cout << "sent " << count << std::endl;
+    } else if (command == "plug-mouse2") {
+      if (!second) second = std::make_unique<UinputDevice>(UinputKind::RelativeMouse, "Herd Peer Mouse 2");
+      std::cout << (second->ready() ? "plugged" : "failed") << std::endl;
+    } else if (command == "pair" && count > 0 && pace > 0 && second && second->ready()) {
+      std::int64_t took = sendPair(mouse, *second, count, pace);
+      std::cout << "sent " << count << " " << took << std::endl;
     } else if (command == "clicks" && count > 0 && pace > 0) {
       sendClicks(mouse, count, pace);
       std::cout << "sent " << count << std::endl;
     } else if (command == "flips" && count > 0 && pace > 0) {
       std::int64_t reports = remote.flip(count, pace, path);
       std::cout << "sent " << count << " " << reports << std::endl;
+    } else if (command == "hold" && count > 0) {
+      std::cout << "held " << remote.hold(count) << std::endl;
+    } else if (command == "plug-numbered" && count > 0) {
+      std::cout << (remote.plugNumbered(count) ? "plugged " + std::to_string(count) : std::string("failed")) << std::endl;
     } else if (command == "unplug-remote") {
       remote.unplug();
       std::cout << "unplugged" << std::endl;

@@ -51,6 +51,12 @@ final class PeerHelper {
         return reply;
     }
 
+    /** Sends a command and waits for its reply. */
+    String command(String command) throws IOException, InterruptedException {
+        start(command);
+        return finish();
+    }
+
     void quit() throws IOException, InterruptedException {
         commands.write("quit\n");
         commands.flush();

@@ -66,10 +66,17 @@ void PeerMeasures::read(std::istream& lines, const std::string& firstDirectory) 
       std::size_t window = 0;
       Run run = {};
       words >> round >> window >> run.sent >> run.delivered >> run.threadNs >> run.processNs >> run.divisor;
+      bool complete = static_cast<bool>(words);
+      if (!(words >> run.wallNs)) run.wallNs = 0;  // the remote's programs give no wall time
       std::string prefix = directory + "/" + group + "." + std::to_string(round) + ".";
       run.latenciesNs = matchLatencies(readTimeLog(prefix + "stamps"), readTimeLog(prefix + "arrivals"), window,
                                        prefix + "*");
-      if (words) runs_[group].push_back(run);
+      if (complete) runs_[group].push_back(run);
+    } else if (kind == "PAIR") {
+      PairRun pair = {};
+      words >> pair.rate >> pair.sent >> pair.delivered[0] >> pair.delivered[1] >> pair.losses[0] >> pair.losses[1] >>
+          pair.threadNs >> pair.processNs >> pair.wallNs;
+      if (words) pairs_[group].push_back(pair);
     } else if (kind == "TIME") {
       double ns = 0;
       if (words >> ns) times_[group].push_back(ns / 1e6);
@@ -97,6 +104,15 @@ double PeerMeasures::threadCpuUs(const std::string& group) const {
 double PeerMeasures::processCpuUs(const std::string& group) const {
   std::vector<double> perUnit;
   for (const Run& run : runs_.at(group)) perUnit.push_back(run.processNs / 1e3 / std::max<std::int64_t>(run.divisor, 1));
+  return median(perUnit);
+}
+
+double PeerMeasures::processCpuBeyondRestUs(const std::string& group, double restUsPerSecond) const {
+  std::vector<double> perUnit;
+  for (const Run& run : runs_.at(group)) {
+    double restUs = restUsPerSecond * run.wallNs / 1e9;
+    perUnit.push_back((run.processNs / 1e3 - restUs) / std::max<std::int64_t>(run.divisor, 1));
+  }
   return median(perUnit);
 }
 

@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+// A run of two mice (PAIR lines): what the reader took of each mouse, and its cost.
+struct PairRun {
+  std::int64_t rate, sent, delivered[2], losses[2], threadNs, processNs, wallNs;
+};
+
 class PeerMeasures {
  public:
   // The time logs of the runs are in directory, or in DIR from a line "PASS DIR" on. Lines
@@ -19,10 +24,13 @@ class PeerMeasures {
   bool hasRuns(const std::string& group) const { return runs_.count(group) != 0; }
   bool hasTimes(const std::string& group) const { return times_.count(group) != 0; }
   bool hasCounts(const std::string& group) const { return counts_.count(group) != 0; }
+  bool hasPairs(const std::string& group) const { return pairs_.count(group) != 0; }
 
   // Median over the rounds of the CPU time per unit (event or report), in µs.
   double threadCpuUs(const std::string& group) const;
   double processCpuUs(const std::string& group) const;
+  // The same less what a JVM at rest (restUsPerSecond) spends in the run's wall time.
+  double processCpuBeyondRestUs(const std::string& group, double restUsPerSecond) const;
   // Delivered of sent over all rounds, in percent.
   double deliveredPercent(const std::string& group) const;
   // A quantile (0.5, 0.99) of the latency from send to arrival over all rounds, in µs.
@@ -33,10 +41,11 @@ class PeerMeasures {
   double timeMs(const std::string& group) const;
   // COUNT: presses, releases, wheel steps delivered, then the same sent, over all passes.
   const std::vector<std::int64_t>& counts(const std::string& group) const { return counts_.at(group); }
+  const std::vector<PairRun>& pairs(const std::string& group) const { return pairs_.at(group); }
 
  private:
   struct Run {
-    std::int64_t sent, delivered, threadNs, processNs, divisor;
+    std::int64_t sent, delivered, threadNs, processNs, divisor, wallNs;
     std::vector<std::int64_t> latenciesNs;
   };
 
@@ -45,6 +54,7 @@ class PeerMeasures {
   std::map<std::string, std::vector<Run>> runs_;
   std::map<std::string, std::vector<double>> times_;
   std::map<std::string, std::vector<std::int64_t>> counts_;
+  std::map<std::string, std::vector<PairRun>> pairs_;
 };
 
 #endif

@@ -18,6 +18,9 @@ final class PeerRun {
     static final class Cost {
         long threadNs;
         long processNs;
+        long wallNs;
+        /** The CPU time of the watched thread, when there is one. */
+        long watchedNs;
         String reply;
     }
 
@@ -30,15 +33,30 @@ final class PeerRun {
 
     private final PeerHelper helper;
     private final String directory;
+    private String watched;
 
     PeerRun(PeerHelper helper, String directory) {
         this.helper = helper;
         this.directory = directory;
     }
 
+    /**
+     * Takes the CPU time of the thread of that name too (a library's own reading thread), each
+     * run reported as a RUN line of its own, group + "_collector".
+     */
+    void watchThread(String name) {
+        watched = name;
+    }
+
+    PeerHelper helper() {
+        return helper;
+    }
+
     Cost measure(String command, long expected, Poll reader) throws IOException, InterruptedException {
         long thread = THREADS.getCurrentThreadCpuTime();
         long process = SYSTEM.getProcessCpuTime();
+        long other = threadCpuNs(watched);
+        long wall = System.nanoTime();
         helper.start(command);
         long doneAt = 0;
         for (;;) {
@@ -62,8 +80,31 @@ final class PeerRun {
         Cost cost = new Cost();
         cost.threadNs = THREADS.getCurrentThreadCpuTime() - thread;
         cost.processNs = SYSTEM.getProcessCpuTime() - process;
+        cost.watchedNs = threadCpuNs(watched) - other;
+        cost.wallNs = System.nanoTime() - wall;
         cost.reply = helper.finish();
         return cost;
+    }
+
+    /** The CPU time of the live thread of that name; 0 for none. */
+    static long threadCpuNs(String name) {
+        if (name == null) {
+            return 0;
+        }
+        for (Thread thread : Thread.getAllStackTraces().keySet()) {
+            if (name.equals(thread.getName())) {
+                return Math.max(0, THREADS.getThreadCpuTime(thread.getId()));
+            }
+        }
+        return 0;
+    }
+
+    static long threadCpuNs() {
+        return THREADS.getCurrentThreadCpuTime();
+    }
+
+    static long processCpuNs() {
+        return SYSTEM.getProcessCpuTime();
     }
 
     String path(String group, int round, String kind) {
@@ -90,20 +131,47 @@ final class PeerRun {
     void report(String group, int round, int window, long sent, TimeLog arrivals, Cost cost, long divisor)
             throws IOException {
         arrivals.write(path(group, round, "arrivals"));
-        System.out.println("RUN " + group + " " + round + " " + window + " " + sent + " " + arrivals.size() + " "
-                + cost.threadNs + " " + cost.processNs + " " + divisor);
+        printRun(group, round, window, sent, arrivals.size(), cost.threadNs, cost.processNs, divisor, cost.wallNs);
+        if (watched != null) {
+            printRun(group + "_collector", round, window, sent, arrivals.size(), cost.watchedNs, cost.processNs, divisor,
+                    cost.wallNs);
+        }
+    }
+
+    static void printRun(String group, int round, int window, long sent, long delivered, long threadNs,
+            long processNs, long divisor, long wallNs) {
+        System.out.println("RUN " + group + " " + round + " " + window + " " + sent + " " + delivered + " " + threadNs
+                + " " + processNs + " " + divisor + " " + wallNs);
     }
 
     /**
-     * Prints the CPU time a JVM's own threads spend while the reading thread sleeps, as a RUN
-     * line whose unit is one report interval of the remote (10 ms).
+     * Prints the CPU time a JVM spends while the calling thread sleeps for millis and nothing
+     * moves, as a RUN line whose unit is unitMillis: of the named thread (null: the sleeping
+     * one) and of the whole process, its own threads (JIT compiler, garbage collector, VM
+     * thread) included.
      */
-    static void printRest(String group, long millis) throws InterruptedException {
-        long thread = THREADS.getCurrentThreadCpuTime();
-        long process = SYSTEM.getProcessCpuTime();
+    static void printRest(String group, String thread, long millis, long unitMillis) throws InterruptedException {
+        long own = thread != null ? threadCpuNs(thread) : threadCpuNs();
+        long process = processCpuNs();
+        long wall = System.nanoTime();
         Thread.sleep(millis);
-        System.out.println("RUN " + group + " 1 1 0 0 " + (THREADS.getCurrentThreadCpuTime() - thread) + " "
-                + (SYSTEM.getProcessCpuTime() - process) + " " + millis / 10);
+        long ownNs = (thread != null ? threadCpuNs(thread) : threadCpuNs()) - own;
+        printRun(group, 1, 1, 0, 0, ownNs, processCpuNs() - process, millis / unitMillis, System.nanoTime() - wall);
+    }
+
+    /**
+     * Prints the CPU time a JVM spends while the helper holds the remote still for millis and
+     * the calling thread sleeps, as a RUN line per report the remote sent: of the named thread
+     * (a library's reading thread) and of the whole process.
+     */
+    void printHeld(String group, String thread, long millis) throws IOException, InterruptedException {
+        long own = threadCpuNs(thread);
+        long process = processCpuNs();
+        long wall = System.nanoTime();
+        helper.start("hold " + millis);
+        String reply = helper.finish();
+        long ownNs = threadCpuNs(thread) - own;
+        printRun(group, 1, 1, 0, 0, ownNs, processCpuNs() - process, reportsSent(reply), System.nanoTime() - wall);
     }
 
     static void printTime(String group, long ns) {

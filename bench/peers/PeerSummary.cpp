@@ -2,6 +2,7 @@
 // input) and the time logs of their runs in DIR. A row whose measures are missing is left
 // out, with a word on standard error.
 //   peer_summary DIR < LINES
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -16,7 +17,7 @@ class PeerRows {
   explicit PeerRows(const PeerMeasures& measures) : measures_(measures) {}
 
   void mice() {
-    const Library ours[] = {{"mouse.herd", "Herdpoint"}, {"mouse.session", "MouseSession"}};
+    const Library ours[] = {{"mouse.herd", "Herdpoint"}};
     const Library peers[] = {{"mouse.jinput", "JInput"}, {"mouse.evdev", "plain evdev reader"}};
     for (const Library& library : ours) {
       if (!runs({library.group})) continue;
@@ -41,6 +42,144 @@ class PeerRows {
     delivered("mouse.session", "MouseSession", 1.0, "100% delivered");
     delivered("mouse.jinput", "JInput (default 32-event queue)", -1.0, "(information)");
     delivered("mouse.evdev", "plain evdev reader", -1.0, "(information)");
+  }
+
+  // The goals of MouseSession over herdinput against the plain reader and JInput, and what its
+  // pieces cost: the native side alone (herdinput called directly), the session's own reading
+  // thread, the program's polling thread, the JVM at rest.
+  void session() {
+    const char* reader = "mouse.evdev";
+    if (!runs({"mouse.session", "mouse.session_collector", reader})) return;
+    std::string rate = " (" + std::to_string(measures_.sentPerRound("mouse.session")) + " paced events a round)";
+    printRow({"MouseSession: CPU per event, the session's reading thread (herd-mice, collect and queue) vs plain evdev "
+              "reader" + rate,
+              measures_.threadCpuUs("mouse.session_collector"), measures_.threadCpuUs(reader), "us", 1.2,
+              "<= 1.2x reader"});
+    printRow({"MouseSession: CPU per event, the program's thread (poll() with 1 ms idle) vs plain evdev reader",
+              measures_.threadCpuUs("mouse.session"), measures_.threadCpuUs(reader), "us", 1.2, "<= 1.2x reader"});
+    printRow({"MouseSession: CPU per event, whole process vs plain evdev reader", measures_.processCpuUs("mouse.session"),
+              measures_.processCpuUs(reader), "us", -1.0, "(information)"});
+    if (measures_.hasRuns("rest.bare")) {
+      double restUs = measures_.processCpuUs("rest.bare");
+      printRow({"MouseSession: CPU per event, whole process less a bare JVM at rest (" + format(restUs / 1e4) +
+                    " % of a core) in the run's time, vs plain evdev reader",
+                measures_.processCpuBeyondRestUs("mouse.session", restUs), measures_.processCpuUs(reader), "us", -1.0,
+                "(information)"});
+    }
+    if (runs({"mouse.jinput"})) {
+      printRow({"MouseSession: CPU per event, whole process vs JInput", measures_.processCpuUs("mouse.session"),
+                measures_.processCpuUs("mouse.jinput"), "us", 0.2, "<= 0.2x JInput"});
+    }
+    printRow({"MouseSession: latency p99, write to poll() vs plain evdev reader", measures_.latencyUs("mouse.session", 0.99),
+              measures_.latencyUs(reader, 0.99), "us", 500.0, "<= reader + 0.5 ms", GoalKind::WithinMargin});
+    printRow({"MouseSession: latency median vs plain evdev reader", measures_.latencyUs("mouse.session", 0.5),
+              measures_.latencyUs(reader, 0.5), "us", -1.0, "(information)"});
+    const Library natives[] = {{"mouse.native_wait", "herdinput's collect called directly, waiting as herd-mice does"},
+                               {"mouse.native_poll", "herdinput's collect called directly, 1 ms idle as the reader"}};
+    for (const Library& native : natives) {
+      if (!runs({native.group})) continue;
+      printRow({std::string(native.name) + ": CPU per event vs plain evdev reader", measures_.threadCpuUs(native.group),
+                measures_.threadCpuUs(reader), "us", -1.0, "(information)"});
+      printRow({std::string(native.name) + ": latency p99 (median " + format(measures_.latencyUs(native.group, 0.5)) +
+                    " us) vs plain evdev reader (" + format(measures_.latencyUs(reader, 0.5)) + " us)",
+                measures_.latencyUs(native.group, 0.99), measures_.latencyUs(reader, 0.99), "us", 500.0,
+                "<= reader + 0.5 ms", GoalKind::WithinMargin});
+    }
+  }
+
+  // Two mice at the highest rate the plain reader takes without loss, drained once per frame.
+  void twoMice() {
+    if (!measures_.hasPairs("pair.evdev") || !measures_.hasPairs("pair.session")) {
+      missing("pair.evdev or pair.session");
+      return;
+    }
+    for (const PairRun& probe : measures_.hasPairs("pair.evdev_probe") ? measures_.pairs("pair.evdev_probe")
+                                                                        : std::vector<PairRun>{}) {
+      std::fprintf(stderr, "peer_summary: plain reader, two mice at %lld/s each: %lld and %lld of %lld, %lld and %lld losses\n",
+                   static_cast<long long>(probe.rate), static_cast<long long>(probe.delivered[0]),
+                   static_cast<long long>(probe.delivered[1]), static_cast<long long>(probe.sent),
+                   static_cast<long long>(probe.losses[0]), static_cast<long long>(probe.losses[1]));
+    }
+    PairSum reader = sum(measures_.pairs("pair.evdev"));
+    PairSum session = sum(measures_.pairs("pair.session"));
+    std::string rates = session.describe();
+    printRow({"plain evdev reader, " + reader.describe() + ": events delivered, both mice (kernel losses: " +
+                  std::to_string(reader.losses[0] + reader.losses[1]) + ")",
+              reader.deliveredPercent(), 100.0, "%", -1.0, "(information)", GoalKind::RatioAtLeast});
+    for (int at = 0; at < 2; ++at) {
+      printRow({"MouseSession, " + rates + ", drainPackets() once per 16 ms frame: mouse " + std::to_string(at + 1) +
+                    " packets delivered of " + std::to_string(session.sent),
+                100.0 * session.delivered[at] / session.sent, 100.0, "%", 1.0, "100%", GoalKind::RatioAtLeast});
+    }
+    printRow({"MouseSession, two mice: droppedPackets, both mice, vs the plain reader's kernel losses",
+              static_cast<double>(session.losses[0] + session.losses[1]),
+              static_cast<double>(reader.losses[0] + reader.losses[1]), "packets", 0.0, "none dropped",
+              GoalKind::WithinMargin});
+    if (measures_.hasPairs("pair.session_collector")) {
+      PairSum collector = sum(measures_.pairs("pair.session_collector"));
+      printRow({"MouseSession, two mice: CPU per event, herd-mice thread vs plain evdev reader",
+                collector.threadUsPerEvent(), reader.threadUsPerEvent(), "us", -1.0, "(information)"});
+      printRow({"MouseSession, two mice: CPU per event, whole process vs plain evdev reader",
+                collector.processUsPerEvent(), reader.processUsPerEvent(), "us", -1.0, "(information)"});
+    }
+  }
+
+  // The remotes at rest and a remote open and still, against a bare JVM at rest and a C hidapi
+  // reader of the same still remote, all in the same machine.
+  void remotesAtRest() {
+    if (!runs({"rest.bare"})) return;
+    double bare = measures_.processCpuUs("rest.bare");
+    printRow({"a bare JVM at rest (no library, nothing read): whole process CPU per second", bare, 0.0, "us", -1.0,
+              "(information: " + format(bare / 1e4) + " % of a core)"});
+    if (runs({"rest.remotes_api"})) {
+      printRow({"herd.input loaded (WiiRemote.list() once), no remote: whole process CPU per second vs a bare JVM "
+                "at rest (goal: at most 0.1 % of a core, 1000 us a second, above it)",
+                measures_.processCpuUs("rest.remotes_api"), bare, "us", 1000.0, "<= bare JVM + 0.1 % of a core",
+                GoalKind::WithinMargin});
+    }
+    if (runs({"rest.remotes_watcher"})) {
+      printRow({"the same with a RemoteWatcher waiting, no remote: whole process CPU per second vs a bare JVM at rest",
+                measures_.processCpuUs("rest.remotes_watcher"), bare, "us", 1000.0, "<= bare JVM + 0.1 % of a core",
+                GoalKind::WithinMargin});
+    }
+    if (!runs({"still.herd", "still.hidapi"})) return;
+    printRow({"a remote open and still (100 Hz reports), nothing reading its state: WiiRemote's reading thread, CPU "
+              "per report vs hidapi's blocking reader",
+              measures_.threadCpuUs("still.herd"), measures_.threadCpuUs("still.hidapi"), "us", 1.2, "<= 1.2x hidapi"});
+    printRow({"the same, whole process CPU per report, less a bare JVM at rest (" + format(bare / 1e2) +
+                  " us per 10 ms) vs the hidapi reader's process",
+              measures_.processCpuBeyondRestUs("still.herd", bare), measures_.processCpuUs("still.hidapi"), "us", -1.0,
+              "(information)"});
+    printRow({"the same, whole process CPU per report, the JVM at rest included, vs the hidapi reader's process",
+              measures_.processCpuUs("still.herd"), measures_.processCpuUs("still.hidapi"), "us", -1.0,
+              "(information)"});
+  }
+
+  // Four remotes at 100 Hz at once, every report counted by its number.
+  void fourRemotes() {
+    if (!runs({"four.herd"})) return;
+    printRow({"four remotes streaming at 100 Hz at once: reports delivered of those sent (" +
+                  std::to_string(measures_.sentPerRound("four.herd")) + " in the first pass)",
+              measures_.deliveredPercent("four.herd"), 100.0, "%", 1.0, "100% delivered", GoalKind::RatioAtLeast});
+    printRow({"four remotes at 100 Hz: CPU per report, their four reading threads (information)",
+              measures_.threadCpuUs("four.herd"), hasHidapi() ? measures_.threadCpuUs("reports.hidapi") : 0.0, "us",
+              -1.0, "(information, vs hidapi's reader of one)"});
+  }
+
+  // A session open with nothing moving, against a bare JVM at rest in the same machine.
+  void atRest() {
+    if (!runs({"rest.session", "rest.bare"})) return;
+    double bare = measures_.processCpuUs("rest.bare");
+    printRow({"MouseSession open, nothing moving: whole process CPU per second vs a bare JVM at rest (goal: at most "
+              "0.1 % of a core, 1000 us a second, above it)",
+              measures_.processCpuUs("rest.session"), bare, "us", 1000.0, "<= bare JVM + 0.1 % of a core",
+              GoalKind::WithinMargin});
+    printRow({"MouseSession open, nothing moving: its reading thread (herd-mice), CPU per second", 
+              measures_.threadCpuUs("rest.session"), bare, "us", -1.0, "(information, vs the bare JVM's process)"});
+    if (runs({"rest.closed"})) {
+      printRow({"the same JVM with the session closed: whole process CPU per second vs a bare JVM at rest",
+                measures_.processCpuUs("rest.closed"), bare, "us", -1.0, "(information)"});
+    }
   }
 
   void buttons() {
@@ -103,7 +242,17 @@ class PeerRows {
                 reader.latencyGoal ? 1000.0 : -1.0, reader.latencyGoal ? "within 1 ms of hidapi" : "(information)",
                 GoalKind::WithinMargin});
       printRow({"remote reports: latency p99: " + name + " vs hidapi read", measures_.latencyUs(reader.group, 0.99),
-                measures_.latencyUs("reports.hidapi", 0.99), "us", -1.0, "(information)"});
+                measures_.latencyUs("reports.hidapi", 0.99), "us", reader.latencyGoal ? 2000.0 : -1.0,
+                reader.latencyGoal ? "within 2 ms of hidapi" : "(information)", GoalKind::WithinMargin});
+    }
+    // WiiRemote's own reading thread (herd-remote-1), whoever reads its states.
+    for (const Reader& reader : {Reader{"reports.snapshot_collector", "while state() is polled", true, false},
+                                 Reader{"reports.await_collector", "while awaitChange() waits", true, false}}) {
+      if (!runs({reader.group})) continue;
+      printRow({"remote reports at 100 Hz: CPU per report, WiiRemote's reading thread " + std::string(reader.name) +
+                    " vs hidapi's reading thread",
+                measures_.threadCpuUs(reader.group), measures_.threadCpuUs("reports.hidapi"), "us", 1.2,
+                "<= 1.2x hidapi"});
     }
     if (measures_.hasRuns("rest.jvm")) {
       printRow({"remote reports: a JVM at rest (its own threads, the reader asleep), whole process, per 10 ms "
@@ -118,6 +267,49 @@ class PeerRows {
     const char* group;
     const char* name;
   };
+
+  // The runs of two mice of one group, added up.
+  struct PairSum {
+    std::int64_t rate = 0, runs = 0, sent = 0, delivered[2] = {0, 0}, losses[2] = {0, 0};
+    std::int64_t threadNs = 0, processNs = 0, wallNs = 0;
+    double deliveredPercent() const { return sent > 0 ? 50.0 * (delivered[0] + delivered[1]) / sent : 0.0; }
+    double threadUsPerEvent() const { return threadNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
+    double processUsPerEvent() const { return processNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
+    // The producer may not keep the pace asked for in the emulated machine: the rate it reached
+    // is the one that counts.
+    std::string describe() const {
+      double seconds = wallNs / 1e9 / std::max<std::int64_t>(runs, 1);
+      std::int64_t each = sent / std::max<std::int64_t>(runs, 1);
+      return "two mice at " + format(each / std::max(seconds, 1e-9)) + " events/s each (" + std::to_string(rate) +
+             " asked; " + std::to_string(each) + " each a run in " + format(seconds) + " s, " + std::to_string(runs) +
+             " runs)";
+    }
+  };
+
+  static PairSum sum(const std::vector<PairRun>& pairs) {
+    PairSum total;
+    for (const PairRun& pair : pairs) {
+      total.rate = pair.rate;
+      ++total.runs;
+      total.sent += pair.sent;
+      total.threadNs += pair.threadNs;
+      total.processNs += pair.processNs;
+      total.wallNs += pair.wallNs;
+      for (int at = 0; at < 2; ++at) {
+        total.delivered[at] += pair.delivered[at];
+        total.losses[at] += pair.losses[at];
+      }
+    }
+    return total;
+  }
+
+  static std::string format(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.3g", value);
+    return text;
+  }
+
+  bool hasHidapi() const { return measures_.hasRuns("reports.hidapi"); }
 
   bool runs(std::initializer_list<const char*> groups) const {
     for (const char* group : groups) {
@@ -170,9 +362,14 @@ int main(int argc, char** argv) {
   measures.read(std::cin, argv[1]);
   PeerRows rows(measures);
   rows.mice();
+  rows.session();
+  rows.twoMice();
+  rows.atRest();
   rows.buttons();
   rows.listing();
   rows.remoteSetUp();
   rows.remoteReports();
+  rows.remotesAtRest();
+  rows.fourRemotes();
   return 0;
 }

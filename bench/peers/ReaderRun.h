@@ -1,7 +1,7 @@
 // One measured run of a native reader: the helper is told to produce, the reader polls its
 // device until everything sent has arrived or the helper's reply is 200 ms old, and the CPU
 // time the reader spent meanwhile is taken, of its thread and of its process. Printed as
-//   RUN GROUP ROUND MODULUS SENT DELIVERED THREAD_NS PROCESS_NS DIVISOR
+//   RUN GROUP ROUND MODULUS SENT DELIVERED THREAD_NS PROCESS_NS DIVISOR WALL_NS
 // for PeerSummary, which finds the arrivals and the send times of the run in
 // DIR/GROUP.ROUND.arrivals and DIR/GROUP.ROUND.stamps.
 #ifndef BENCH_PEERS_READERRUN_H
@@ -17,6 +17,7 @@
 struct RunCost {
   std::int64_t threadNs;
   std::int64_t processNs;
+  std::int64_t wallNs;
   std::string reply;
 };
 
@@ -25,7 +26,7 @@ struct RunCost {
 template <class Poll>
 RunCost measureRun(HelperLink& helper, const std::string& command, std::int64_t expected, Poll poll) {
   constexpr std::int64_t graceNs = 200000000;
-  std::int64_t thread = threadCpuNs(), process = processCpuNs();
+  std::int64_t thread = threadCpuNs(), process = processCpuNs(), wall = nowNs();
   helper.start(command);
   std::int64_t doneAt = 0;
   for (;;) {
@@ -38,7 +39,7 @@ RunCost measureRun(HelperLink& helper, const std::string& command, std::int64_t 
     }
     idleSleep();
   }
-  RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, ""};
+  RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, nowNs() - wall, ""};
   cost.reply = helper.finish();
   return cost;
 }
@@ -49,9 +50,10 @@ inline std::string runPath(const std::string& directory, const std::string& grou
 
 inline void printRun(const std::string& group, int round, int modulus, std::int64_t sent, std::int64_t delivered,
                      const RunCost& cost, std::int64_t divisor) {
-  std::printf("RUN %s %d %d %lld %lld %lld %lld %lld\n", group.c_str(), round, modulus, static_cast<long long>(sent),
-              static_cast<long long>(delivered), static_cast<long long>(cost.threadNs),
-              static_cast<long long>(cost.processNs), static_cast<long long>(divisor));
+  std::printf("RUN %s %d %d %lld %lld %lld %lld %lld %lld\n", group.c_str(), round, modulus,
+              static_cast<long long>(sent), static_cast<long long>(delivered), static_cast<long long>(cost.threadNs),
+              static_cast<long long>(cost.processNs), static_cast<long long>(divisor),
+              static_cast<long long>(cost.wallNs));
   std::fflush(stdout);
 }
 

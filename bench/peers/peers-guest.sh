@@ -3,13 +3,19 @@
 # peer_devices, in several passes, then peer_summary over what they measured, which prints
 # the ROW lines. The remote is bound by hid-generic (the special drivers are passed over and
 # hid-wiimote is unloaded), so no kernel driver sets it up beside the library under test.
-#   peers-guest.sh PEERS_ENV PASSES MOTION_EVENTS RATE CLICK_ROUNDS CLICK_RATE SETUP_ROUNDS FLIPS
-# Each pass runs every program once: one warm-up and one measured round of MOTION_EVENTS
-# paced at RATE, CLICK_ROUNDS rounds of clicks at CLICK_RATE frames/s, SETUP_ROUNDS set-ups
-# of the remote, one warm-up and one measured round of FLIPS flips.
+#   peers-guest.sh PEERS_ENV all|mice|remotes PASSES MOTION_EVENTS RATE CLICK_ROUNDS CLICK_RATE SETUP_ROUNDS FLIPS
+#                  REST_SECONDS PAIR_SECONDS PROBE_SECONDS PAIR_RATES
+# Each pass runs every program once (mice, remotes: the mouse or the remote programs only):
+# one warm-up and one measured round of MOTION_EVENTS paced at RATE, CLICK_ROUNDS rounds of
+# clicks at CLICK_RATE frames/s, SETUP_ROUNDS set-ups of the remote, one warm-up and one
+# measured round of FLIPS flips; JVMs at rest, a still remote and four remotes for REST_SECONDS; two mice for PAIR_SECONDS at the highest of PAIR_RATES
+# (a quoted list, rising) that the plain reader takes without loss in PROBE_SECONDS. Later
+# passes use the rate the first one found.
 set -u
 . "$1"
-passes=$2 events=$3 rate=$4 clicks=$5 click_rate=$6 setups=$7 flips=$8
+what=$2 passes=$3 events=$4 rate=$5 clicks=$6 click_rate=$7 setups=$8 flips=$9
+shift 9
+rest=$1 pair_seconds=$2 probe_seconds=$3 pair_rates=$4
 helper=$peer_bin/peer_devices
 out=/dev/shm/herd-peers
 mkdir -p "$out"
@@ -25,21 +31,43 @@ run() {
 java_rows() {
   run "Java: $1" "$java" -Djava.library.path="$peer_library_path" -cp "$peer_classpath" "$@"
 }
+# The rate of the plain reader's last whole run of two mice.
+pair_rate() {
+  sed -n 's/^PAIR pair\.evdev \([0-9]*\) .*/\1/p' "$out/lines" | tail -n 1
+}
+mice_pass() {
+  dir=$1
+  run "plain evdev reader" "$peer_bin/peer_evdev" "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
+  # shellcheck disable=SC2086 # the rates are words
+  run "plain evdev reader, two mice" "$peer_bin/peer_evdev_pair" "$helper" "$pair_seconds" "$probe_seconds" $pair_rates
+  pair_rates=$(pair_rate)
+  [ -n "$pair_rates" ] || { echo "peers: the plain reader ran no two-mice run" >&2; exit 1; }
+  run "herdinput called directly" "$peer_bin/peer_herdinput" "$helper" "$dir" "$events" "$rate" 1
+  [ -n "$peer_classpath" ] || return 0
+  # Each Java library in a JVM of its own, so that no other library's threads share it.
+  java_rows HerdpointRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
+  java_rows MouseSessionRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate" \
+    "$rest" "$pair_rates" "$pair_seconds"
+  java_rows JInputRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
+}
+# The remotes' rows: REST_SECONDS also times the still remote and the four remotes.
+remotes_pass() {
+  dir=$1
+  [ -z "$peer_hidapi" ] || run "hidapi" "$peer_hidapi" "$helper" "$dir" "$setups" "$flips" "$rest"
+  [ -z "$peer_sdl" ] || run "SDL2" "$peer_sdl" "$helper" "$dir" "$setups" "$flips"
+  [ -n "$peer_classpath" ] || return 0
+  java_rows HandsetRows "$helper" "$dir" "$setups" "$flips"
+  java_rows RemotesRest "$helper" "$rest"
+  java_rows FourRemotesRows "$helper" "$rest"
+}
 # The readers take turns pass by pass, so that a change in the host's load falls on all of them.
 for pass in $(seq "$passes"); do
   dir=$out/$pass
   mkdir -p "$dir"
   echo "PASS $dir" >>"$out/lines"
-  run "plain evdev reader" "$peer_bin/peer_evdev" "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
-  [ -z "$peer_hidapi" ] || run "hidapi" "$peer_hidapi" "$helper" "$dir" "$setups" "$flips"
-  [ -z "$peer_sdl" ] || run "SDL2" "$peer_sdl" "$helper" "$dir" "$setups" "$flips"
-  if [ -n "$peer_classpath" ]; then
-    # Each Java library in a JVM of its own, so that no other library's threads share it.
-    for rows in HerdpointRows MouseSessionRows JInputRows; do
-      java_rows "$rows" "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
-    done
-    java_rows HandsetRows "$helper" "$dir" "$setups" "$flips"
-  fi
+  [ -z "$peer_classpath" ] || java_rows BareJvmRest "$rest"
+  [ "$what" = remotes ] || mice_pass "$dir"
+  [ "$what" = mice ] || remotes_pass "$dir"
 done
 "$peer_bin/peer_summary" "$out" <"$out/lines"
 exit $failed

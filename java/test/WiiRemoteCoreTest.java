@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertThrows;
 import static org.junit.jupiter.api.Assertions.assertTimeoutPreemptively;
 import static org.junit.jupiter.api.Assertions.assertTrue;
 
+import gesture.VirtualDevices;
 import herd.input.Button;
 import herd.input.ClassicButton;
 import herd.input.ClassicController;
@@ -156,7 +157,7 @@ class WiiRemoteCoreTest {
         WiiRemote remote = open(RemoteSlot.FIRST);
         virtual.plugClassicControllerPro();
         virtual.moveClassicSticks(-1f, 0f, 0.5f, 1f);
-        virtual.holdClassicButtons(VirtualRemote.CLASSIC_A | VirtualRemote.CLASSIC_ZL | VirtualRemote.CLASSIC_RIGHT);
+        virtual.holdClassicButtons(VirtualDevices.CLASSIC_A | VirtualDevices.CLASSIC_ZL | VirtualDevices.CLASSIC_RIGHT);
 
         RemoteState state = RemoteWaits.awaitState(remote,
                 s -> s.classicController().map(c -> c.pressed(ClassicButton.A)).orElse(false));

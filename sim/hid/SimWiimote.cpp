@@ -336,9 +336,11 @@ WiiReport SimWiimote::beginInputReport(std::uint8_t reportId) const {
   return report;
 }
 
-WiiReport SimWiimote::composeDataReport() const {
-  WiiReport report = beginInputReport(dataReportId_);
-  const DataLayout* layout = layoutOf(dataReportId_);
+WiiReport SimWiimote::composeDataReport() const { return dataReportNow(dataReportId_); }
+
+WiiReport SimWiimote::dataReportNow(std::uint8_t reportId) const {
+  WiiReport report = beginInputReport(reportId);
+  const DataLayout* layout = layoutOf(reportId);
   if (layout == nullptr) return report;
   if (layout->accel) {
     report[3] = accel_[0];

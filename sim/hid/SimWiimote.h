@@ -90,6 +90,9 @@ class SimWiimote {
   bool motionPlusActive() const { return motionPlusPlugged_ && motionPlus_.active(); }
   std::uint8_t cameraMode() const;
   bool peek(std::uint32_t address, std::uint8_t& value) const;
+  // The data report of that ID as the remote would send it now (an ID it does not stream:
+  // the buttons alone), without sending it.
+  WiiReport dataReportNow(std::uint8_t reportId) const;
 
  private:
   static constexpr std::size_t eepromSize = 0x1700;

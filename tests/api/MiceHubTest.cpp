@@ -1,6 +1,6 @@
 // MiceHub over the simulated evdev: the records of mice found, plugged in, moved and
-// unplugged, the wake-up, a buffer that fills, and the resync after the kernel's buffer
-// overflowed.
+// unplugged, the wake-up, a buffer that fills, input after a mouse was read empty, and the
+// resync after the kernel's buffer overflowed.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -149,6 +149,27 @@ TEST_F(MiceHub, WhatDoesNotFitWaitsForTheNextCollection) {
   EXPECT_EQ(1, field(first[0], atDx));
   EXPECT_EQ(2, field(first[1], atDx));
   EXPECT_EQ(3, field(rest[0], atDx));
+}
+
+TEST_F(MiceHub, InputThatComesAfterAMouseWasReadEmptyIsCollectedWaitingOrNot) {
+  int first = evsim::add(mouse("usb-1/input0"));
+  int second = evsim::add(mouse("usb-2/input0"));
+  ASSERT_TRUE(startMice());
+  ASSERT_EQ(2u, collect().size());
+  EXPECT_TRUE(collect().empty()) << "both mice read empty";
+
+  evsim::sendFrame(second, {change(EV_REL, REL_X, 2)});
+  std::vector<Record> records = collect();
+  ASSERT_EQ(1u, records.size()) << "a collection that does not wait";
+  EXPECT_EQ(2, field(records[0], atDx));
+
+  evsim::sendFrame(first, {change(EV_REL, REL_X, 1)});
+  evsim::sendFrame(second, {change(EV_REL, REL_X, 3)});
+  records = collect(-1);
+  ASSERT_EQ(2u, records.size()) << "a collection that waits";
+  EXPECT_EQ(1, field(records[0], atDx));
+  EXPECT_EQ(3, field(records[1], atDx));
+  EXPECT_TRUE(collect().empty());
 }
 
 TEST_F(MiceHub, AfterTheKernelsBufferOverflowedTheButtonsAreReadBackAndTheLossIsFlagged) {

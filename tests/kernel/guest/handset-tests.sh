@@ -15,5 +15,5 @@ echo 0 >"$special"
 modprobe hid-wiimote || { echo "handset-tests: hid-wiimote cannot be loaded"; exit 1; }
 "$program" --gtest_filter='HandsetBesideKernelDriver.*:*KernelDecodes*' "$@" || exit 1
 uname -r
-dmesg | grep -i wiimote | tail -n 12
+dmesg | grep -i wiimote | grep -v -e "New device" -e "Device removed" -e hidraw | tail -n 12
 exit 0

@@ -278,6 +278,16 @@ public final class VirtualDevices {
     public static native boolean motionPlusActive(int remote);
 
     /**
+     * The data report a remote would send now with that identifier, without sending it: its
+     * buttons, acceleration, dots and extension bytes as a program would read them.
+     *
+     * @param remote the remote's number
+     * @param reportId a data report identifier, 0x30 to 0x37 or 0x3D
+     * @return the report's bytes, its identifier first, at its length on the wire
+     */
+    public static native byte[] dataReport(int remote, int reportId);
+
+    /**
      * Sets the battery a remote reports in its next status reports.
      *
      * @param remote the remote's number

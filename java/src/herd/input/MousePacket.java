@@ -1,6 +1,7 @@
 package herd.input;
 
 import java.util.ArrayList;
+import java.util.Collection;
 import java.util.Collections;
 import java.util.List;
 import java.util.Objects;
@@ -304,6 +305,16 @@ public final class MousePacket {
             return Collections.singletonList(event(MouseEventType.UNPLUGGED, 0, 0));
         }
         List<MouseEvent> events = new ArrayList<>(4);
+        addEventsTo(events);
+        return events;
+    }
+
+    /** Adds the events of {@link #toEvents()} to the collection, without a list of their own. */
+    void addEventsTo(Collection<? super MouseEvent> events) {
+        if (unplugged()) {
+            events.add(event(MouseEventType.UNPLUGGED, 0, 0));
+            return;
+        }
         if (hasAbsoluteX()) {
             events.add(absolute(MouseEvent.AXIS_X, absoluteX, mouse.minimumX(), mouse.maximumX()));
         } else if (dx != 0) {
@@ -321,10 +332,9 @@ public final class MousePacket {
         }
         addSteps(events, MouseEventType.WHEEL, wheel);
         addSteps(events, MouseEventType.HORIZONTAL_WHEEL, horizontalWheel);
-        return events;
     }
 
-    private void addSteps(List<MouseEvent> events, MouseEventType type, int steps) {
+    private void addSteps(Collection<? super MouseEvent> events, MouseEventType type, int steps) {
         for (int i = 0; i < Math.abs(steps); i++) {
             events.add(event(type, 0, steps > 0 ? 1 : -1));
         }

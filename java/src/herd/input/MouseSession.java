@@ -24,13 +24,15 @@ import java.util.function.Supplier;
  * <p>{@link #open()} starts a thread of the session's own that finds the mice and collects
  * their input. It waits in the native library until input arrives (nothing runs while no
  * mouse moves), takes every waiting packet at once and sees mice plugged in while it runs
- * ({@link MouseListener#mouseAdded}). On Linux each packet carries the kernel's time stamp; on
- * Windows the time the capture thread read it (a native thread of the session's own reads Raw
- * Input in batches), and packets that Windows sends without a device (precision touchpads,
- * injected input) come from one mouse named "System pointer". Only when {@code herdinput.dll}
- * cannot be loaded does a session on Windows fall back to asking {@code Herdpoint} for input
- * every 2 ms, knowing the mice found at the start only ({@code herdpoint.jar} must then be on
- * the class path).
+ * ({@link MouseListener#mouseAdded}). While input streams, it collects on Linux at most once
+ * per 0.5 ms, so that a fast mouse costs one wake-up per batch rather than one per packet;
+ * input after a quiet spell is collected at once. On Linux each packet carries the kernel's
+ * time stamp; on Windows the time the capture thread read it (a native thread of the session's
+ * own reads Raw Input in batches), and packets that Windows sends without a device (precision
+ * touchpads, injected input) come from one mouse named "System pointer". Only when
+ * {@code herdinput.dll} cannot be loaded does a session on Windows fall back to asking
+ * {@code Herdpoint} for input every 2 ms, knowing the mice found at the start only
+ * ({@code herdpoint.jar} must then be on the class path).
  *
  * <p>Input reaches the program as packets ({@link MousePacket}: what a mouse reported at
  * once, both axes, its buttons and wheels) or, for code written for it, one event per axis,
@@ -97,6 +99,8 @@ public final class MouseSession implements AutoCloseable {
     private volatile Throwable startFailure;
 
     // The collecting thread's own.
+    private final List<MousePacket> collected = new ArrayList<>();
+    private final List<MousePacket> queued = new ArrayList<>();
     private final Map<Integer, Mouse> live = new HashMap<>();
     private final Map<Mouse.Identity, Mouse> known = new HashMap<>();
 
@@ -452,7 +456,7 @@ public final class MouseSession implements AutoCloseable {
             if (packet == null) {
                 return null;
             }
-            unfolded.addAll(packet.toEvents());
+            packet.addEventsTo(unfolded);
         }
         checkOpen();
         return unfolded.poll();
@@ -481,6 +485,7 @@ public final class MouseSession implements AutoCloseable {
         } catch (RuntimeException | Error failure) {
             startFailure = failure;
         } finally {
+            handOver();
             started.countDown();
         }
         if (!usable) {
@@ -489,6 +494,7 @@ public final class MouseSession implements AutoCloseable {
         try {
             while (!closed.get()) {
                 source.collect(sink, -1);
+                handOver();
             }
         } finally {
             source.stop();
@@ -526,13 +532,29 @@ public final class MouseSession implements AutoCloseable {
         });
     }
 
+    /** Gathers what one collection brought, on the collecting thread; handOver() passes it on. */
     private void deliver(MousePacket packet) {
-        if (queue != null && !packet.additionMark() && !packet.captureMark()) {
-            queue.offer(packet);
+        collected.add(packet);
+    }
+
+    /** Hands the packets of a collection to the queue and the listeners, each in one go. */
+    private void handOver() {
+        if (collected.isEmpty()) {
+            return;
+        }
+        if (queue != null) {
+            queued.clear();
+            for (MousePacket packet : collected) {
+                if (!packet.additionMark() && !packet.captureMark()) {
+                    queued.add(packet);
+                }
+            }
+            queue.offerAll(queued);
         }
         if (!listeners.isEmpty()) {
-            listenerQueue.offer(packet);
+            listenerQueue.offerAll(collected);
         }
+        collected.clear();
     }
 
     /** What the source reports, on the collecting thread. */

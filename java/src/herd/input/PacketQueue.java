@@ -1,7 +1,9 @@
 package herd.input;
 
+import java.util.Collections;
 import java.util.Iterator;
 import java.util.LinkedList;
+import java.util.List;
 import java.util.ListIterator;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.Condition;
@@ -29,16 +31,31 @@ final class PacketQueue {
     }
 
     void offer(MousePacket packet) {
+        offerAll(Collections.singletonList(packet));
+    }
+
+    /**
+     * Offers the packets in order, under one lock and with one wake-up of the waiting threads
+     * for the lot: the collector hands over a whole batch at once.
+     */
+    void offerAll(List<MousePacket> batch) {
+        int added = 0;
         lock.lock();
         try {
             if (closed) {
                 return;
             }
-            if (packets.size() >= capacity && !makeRoomFor(packet)) {
-                return;
+            for (MousePacket packet : batch) {
+                if (packets.size() < capacity || makeRoomFor(packet)) {
+                    packets.addLast(packet);
+                    added++;
+                }
             }
-            packets.addLast(packet);
-            notEmpty.signal();
+            if (added == 1) {
+                notEmpty.signal();
+            } else if (added > 1) {
+                notEmpty.signalAll();
+            }
         } finally {
             lock.unlock();
         }

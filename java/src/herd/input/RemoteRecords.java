@@ -15,16 +15,24 @@ final class RemoteRecords {
     }
 
     static RemoteState decode(ByteBuffer record) {
-        int flags = record.getInt(NativeRemotes.AT_FLAGS);
+        // One bulk copy of the 32-bit fields: until the JIT has compiled them, each ByteBuffer
+        // getter is a deep chain of calls, which a remote's 100 reports a second would pay 30 times.
+        int[] words = new int[NativeRemotes.RECORD_SIZE / Integer.BYTES];
+        record.asIntBuffer().get(words);
+        return decode(words, record.getLong(NativeRemotes.AT_TIME), record.getLong(NativeRemotes.AT_SEQUENCE));
+    }
+
+    private static RemoteState decode(int[] record, long nanoTime, long sequence) {
+        int flags = word(record, NativeRemotes.AT_FLAGS);
         StateBuilder parts = new StateBuilder();
         parts.hasData = has(flags, NativeRemotes.FLAG_HAS_DATA);
-        parts.nanoTime = record.getLong(NativeRemotes.AT_TIME);
-        parts.sequence = record.getLong(NativeRemotes.AT_SEQUENCE);
-        parts.productId = record.getInt(NativeRemotes.AT_PRODUCT);
-        parts.leds = record.getInt(NativeRemotes.AT_LEDS) & LED_BITS;
+        parts.nanoTime = nanoTime;
+        parts.sequence = sequence;
+        parts.productId = word(record, NativeRemotes.AT_PRODUCT);
+        parts.leds = word(record, NativeRemotes.AT_LEDS) & LED_BITS;
         parts.rumbling = has(flags, NativeRemotes.FLAG_RUMBLING);
         if (parts.hasData) {
-            parts.buttons = Button.fromReport(record.getInt(NativeRemotes.AT_BUTTONS));
+            parts.buttons = Button.fromReport(word(record, NativeRemotes.AT_BUTTONS));
         }
         if (has(flags, NativeRemotes.FLAG_HAS_ACCELERATION)) {
             readFloats(record, NativeRemotes.AT_ACCELERATION, parts.acceleration);
@@ -35,25 +43,25 @@ final class RemoteRecords {
                 parts.dots[i] = dot(record, NativeRemotes.AT_DOTS + i * NativeRemotes.DOT_SIZE, sized);
             }
         }
-        int battery = record.getInt(NativeRemotes.AT_BATTERY);
+        int battery = word(record, NativeRemotes.AT_BATTERY);
         if (has(flags, NativeRemotes.FLAG_BATTERY_KNOWN) && battery >= 0) {
             parts.battery = Math.min(battery, BATTERY_FULL_SCALE) / BATTERY_FULL_SCALE;
             parts.batteryLow = has(flags, NativeRemotes.FLAG_BATTERY_LOW);
         }
-        parts.extension = ExtensionKind.ofCode(record.getInt(NativeRemotes.AT_EXTENSION));
+        parts.extension = ExtensionKind.ofCode(word(record, NativeRemotes.AT_EXTENSION));
         if (has(flags, NativeRemotes.FLAG_HAS_EXTENSION_DATA)) {
             readExtension(record, flags, parts);
         }
         return parts.build();
     }
 
-    private static Dot dot(ByteBuffer record, int at, boolean sized) {
-        int size = record.getInt(at + 8);
-        return Dot.fromCamera(record.getFloat(at), record.getFloat(at + 4), sized ? size : Dot.NO_SIZE);
+    private static Dot dot(int[] record, int at, boolean sized) {
+        int size = word(record, at + 8);
+        return Dot.fromCamera(real(record, at), real(record, at + 4), sized ? size : Dot.NO_SIZE);
     }
 
-    private static void readExtension(ByteBuffer record, int flags, StateBuilder parts) {
-        int buttons = record.getInt(NativeRemotes.AT_EXTENSION_BUTTONS);
+    private static void readExtension(int[] record, int flags, StateBuilder parts) {
+        int buttons = word(record, NativeRemotes.AT_EXTENSION_BUTTONS);
         Stick left = stick(record, NativeRemotes.AT_LEFT_STICK);
         if (parts.extension.carriesNunchuk()) {
             float[] acceleration = new float[3];
@@ -62,8 +70,8 @@ final class RemoteRecords {
         }
         if (parts.extension.carriesClassicController()) {
             parts.classicController = new ClassicController(parts.extension == ExtensionKind.CLASSIC_CONTROLLER_PRO,
-                    left, stick(record, NativeRemotes.AT_RIGHT_STICK), record.getFloat(NativeRemotes.AT_TRIGGERS),
-                    record.getFloat(NativeRemotes.AT_TRIGGERS + 4), buttons);
+                    left, stick(record, NativeRemotes.AT_RIGHT_STICK), real(record, NativeRemotes.AT_TRIGGERS),
+                    real(record, NativeRemotes.AT_TRIGGERS + 4), buttons);
         }
         if (parts.extension.carriesMotionPlus()) {
             float[] rates = new float[3];
@@ -74,14 +82,22 @@ final class RemoteRecords {
         }
     }
 
-    private static Stick stick(ByteBuffer record, int at) {
-        return new Stick(record.getFloat(at), record.getFloat(at + 4));
+    private static Stick stick(int[] record, int at) {
+        return new Stick(real(record, at), real(record, at + 4));
     }
 
-    private static void readFloats(ByteBuffer record, int at, float[] into) {
+    private static void readFloats(int[] record, int at, float[] into) {
         for (int i = 0; i < into.length; i++) {
-            into[i] = record.getFloat(at + 4 * i);
+            into[i] = real(record, at + 4 * i);
         }
+    }
+
+    private static int word(int[] record, int at) {
+        return record[at / Integer.BYTES];
+    }
+
+    private static float real(int[] record, int at) {
+        return Float.intBitsToFloat(word(record, at));
     }
 
     private static boolean has(int flags, int flag) {

@@ -29,37 +29,6 @@ public final class VirtualRemote {
     private static final float FAST_STEPS_PER_DEGREE = 8192f / 2000f;
     private static final int RATE_AT_REST = 8192;
 
-    /** A Classic Controller button for {@link #holdClassicButtons}: D-pad right. */
-    public static final int CLASSIC_RIGHT = 0x8000;
-    /** D-pad down. */
-    public static final int CLASSIC_DOWN = 0x4000;
-    /** The left trigger's click when pressed fully. */
-    public static final int CLASSIC_LEFT_TRIGGER = 0x2000;
-    /** Minus. */
-    public static final int CLASSIC_MINUS = 0x1000;
-    /** Home. */
-    public static final int CLASSIC_HOME = 0x0800;
-    /** Plus. */
-    public static final int CLASSIC_PLUS = 0x0400;
-    /** The right trigger's click when pressed fully. */
-    public static final int CLASSIC_RIGHT_TRIGGER = 0x0200;
-    /** ZL. */
-    public static final int CLASSIC_ZL = 0x0080;
-    /** b. */
-    public static final int CLASSIC_B = 0x0040;
-    /** y. */
-    public static final int CLASSIC_Y = 0x0020;
-    /** a. */
-    public static final int CLASSIC_A = 0x0010;
-    /** x. */
-    public static final int CLASSIC_X = 0x0008;
-    /** ZR. */
-    public static final int CLASSIC_ZR = 0x0004;
-    /** D-pad left. */
-    public static final int CLASSIC_LEFT = 0x0002;
-    /** D-pad up. */
-    public static final int CLASSIC_UP = 0x0001;
-
     // What the extension controllers report, kept here because the native side takes each
     // controller's whole state at once.
     private int nunchukStickX = NUNCHUK_STICK_CENTRE;
@@ -236,7 +205,8 @@ public final class VirtualRemote {
     /**
      * Holds the Classic Controller's buttons given, releasing the others.
      *
-     * @param buttons the {@code CLASSIC_*} bits of the buttons held
+     * @param buttons the buttons held, as the {@code CLASSIC_*} bits of
+     *     {@code gesture.VirtualDevices}
      */
     public synchronized void holdClassicButtons(int buttons) {
         classicButtons = buttons;
