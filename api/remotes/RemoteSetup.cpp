@@ -28,7 +28,7 @@ void RemoteSetup::start(std::int64_t nowMs) {
   extensionPlugged_ = motionPlusStarting_ = false;
   modeSent_ = 0;
   modeConfirmed_ = modeLost_ = false;
-  calibrationTries_ = 0;
+  calibrationTries_ = extensionIdTries_ = 0;
   nextStatusAtMs_ = nowMs + remoteStatusIntervalMs;
   nextMotionPlusProbeAtMs_ = nowMs + remoteMotionPlusProbeIntervalMs;
   queue(RemoteStep::ReadCalibration);
@@ -228,11 +228,7 @@ void RemoteSetup::finishRead(bool answered, std::uint8_t error) {
       if (!answered && ++calibrationTries_ < remoteCalibrationTries) queue(RemoteStep::ReadCalibration);
       break;
     case RemoteStep::ReadExtensionId:
-      if (answered) {
-        identified(identifyExtension(readBuffer_));
-      } else {
-        identified(error == WiiErrorNoExtension ? RemoteExtensionNone : RemoteExtensionUnknown);
-      }
+      finishExtensionId(answered, error);
       break;
     case RemoteStep::ReadNunchukCalibration:
       if (answered) parseNunchukCalibration(readBuffer_, decode_.nunchuk);
@@ -248,6 +244,22 @@ void RemoteSetup::finishRead(bool answered, std::uint8_t error) {
     default:
       break;
   }
+}
+
+// An answer that may have been another reader's, or none, is not taken while the port shows
+// a device: the identity is asked again, a few times at most.
+void RemoteSetup::finishExtensionId(bool answered, std::uint8_t error) {
+  if (answered) {
+    extensionIdTries_ = 0;
+    identified(identifyExtension(readBuffer_));
+    return;
+  }
+  if (extensionPlugged_ && ++extensionIdTries_ < remoteExtensionIdTries) {
+    queue(RemoteStep::ReadExtensionId);
+    return;
+  }
+  extensionIdTries_ = 0;
+  identified(error == WiiErrorNoExtension ? RemoteExtensionNone : RemoteExtensionUnknown);
 }
 
 // A plain Nunchuk's calibration is read at once; behind a MotionPlus its address gives the

@@ -44,6 +44,11 @@ constexpr std::int64_t remoteAnswerWaitMs = 1000;
 constexpr int remoteQueueDepth = 64;
 // A calibration read that got no answer is asked again, this often at most.
 constexpr int remoteCalibrationTries = 3;
+// The extension's identity is asked again, this often at most, when no answer or an error
+// came while the port shows a device: the kernel's driver reads the MotionPlus's identity at
+// 0x04A600FA, and its answer carries the same low half (0x00FA) as ours, so its "no device"
+// can be taken for ours.
+constexpr int remoteExtensionIdTries = 4;
 // Data reports of another mode this long after our mode was set, none of ours among them:
 // another writer's mode came after ours (the kernel's driver), so ours is set again.
 constexpr std::int64_t remoteModeSettleMs = 500;
@@ -80,6 +85,7 @@ class RemoteSetup {
   bool awaitWrite(std::uint32_t location, const std::uint8_t* data, std::uint8_t size);
   void finishRead(bool answered, std::uint8_t error);
   void identified(RemoteExtensionKind kind);
+  void finishExtensionId(bool answered, std::uint8_t error);
   void addRounds(std::int64_t nowMs);
 
   RemoteOutput& output_;
@@ -95,6 +101,7 @@ class RemoteSetup {
   int overdueReports_ = 0;
   bool overdueSilence_ = false;
   int calibrationTries_ = 0;
+  int extensionIdTries_ = 0;
 
   std::uint8_t readBuffer_[16] = {};
   std::uint16_t readAddress_ = 0;

@@ -57,6 +57,17 @@ class RemoteCoreOnHidraw : public ::testing::Test {
     return false;
   }
 
+  // Reads until the record shows that extension with its data (none: no data), at most 20 s.
+  bool readUntilExtension(std::int64_t handle, RemoteRecord& record, RemoteExtensionKind kind) {
+    Clock::time_point limit = Clock::now() + std::chrono::seconds(20);
+    while (Clock::now() < limit) {
+      if (remoteRead(handle, record, readNanos) == remoteReadGone) return false;
+      bool data = (record.flags & RemoteHasExtensionData) != 0;
+      if (record.extension == kind && data == (kind != RemoteExtensionNone)) return true;
+    }
+    return false;
+  }
+
   std::vector<std::unique_ptr<UhidRemote>> remotes;
   std::vector<std::string> paths;
   std::vector<std::int64_t> handles;
@@ -283,6 +294,26 @@ TEST_F(RemoteCoreBesideKernelDriver, StateStaysFreshInOurModeWhileTheKernelDrive
   std::uint8_t mode = 0;
   remote.with([&](SimWiimote& model) { mode = model.dataReportId(); });
   EXPECT_EQ(mode, 0x33);
+}
+
+// hid-wiimote starts and reads the port and looks for a MotionPlus at 0x04A600FA beside the
+// core; its answers reach the core too. Plugged in and pulled out a few times, the Nunchuk is
+// identified each time, its data in the extension's mode.
+TEST_F(RemoteCoreBesideKernelDriver, NunchukIdentifiedEachTimeThoughTheKernelDriverReadsThePortToo) {
+  UhidRemote& remote = addRemote();
+  ASSERT_EQ(UhidRemote::driverOf(paths[0]), "wiimote");
+  EXPECT_TRUE(remote.waitForQuiet());
+  std::int64_t handle = open(paths[0]);
+  ASSERT_NE(handle, 0);
+  RemoteRecord record = {};
+  ASSERT_TRUE(readUntilReporting(handle, record, 0x33));
+  for (int round = 0; round < 3; ++round) {
+    remote.with([](SimWiimote& model) { model.plugExtension(); });
+    EXPECT_TRUE(readUntilExtension(handle, record, RemoteExtensionNunchuk)) << "round " << round << ": " << record.extension;
+    EXPECT_EQ(record.reportId, 0x37) << "round " << round;
+    remote.with([](SimWiimote& model) { model.unplugExtension(); });
+    EXPECT_TRUE(readUntilExtension(handle, record, RemoteExtensionNone)) << "round " << round;
+  }
 }
 
 }  // namespace
