@@ -245,7 +245,8 @@ class KernelRemotesTest {
         awaitHelperState(0, "mode 0x33 rumble 1 leds 1");
 
         remote.close();
-        assertEquals("mode 0x30 rumble 0 leds 1", command("state 0"));
+        // The remote takes the reports that close wrote on its own thread, a moment later.
+        awaitHelperState(0, "mode 0x30 rumble 0 leds 1");
 
         Process child = new ProcessBuilder(new File(System.getProperty("java.home"), "bin/java").getPath(),
                 "-Djava.library.path=" + System.getProperty("java.library.path"), "-cp",
@@ -255,7 +256,7 @@ class KernelRemotesTest {
         assertEquals("rumbling", said.readLine());
         assertTrue(child.waitFor(PATIENCE_MS, TimeUnit.MILLISECONDS));
         assertEquals(0, child.exitValue());
-        assertEquals("mode 0x30 rumble 0 leds 1", command("state 0"));
+        awaitHelperState(0, "mode 0x30 rumble 0 leds 1");
     }
 
     /** A program that opens a remote, lets it rumble and exits without closing it. */
