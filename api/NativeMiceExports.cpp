@@ -35,6 +35,11 @@ MICE_EXPORT(void, stop) {
   stopMice();
 }
 
+// A direct view of the waiting count, which Java reads without a call.
+MICE_EXPORT(jobject, waiting) {
+  return env->NewDirectByteBuffer(const_cast<int32_t*>(miceWaitingCount()), sizeof(int32_t));
+}
+
 MICE_EXPORT(jstring, name, jint id) { return text(env, mouseName(id)); }
 
 MICE_EXPORT(jstring, path, jint id) { return text(env, mousePath(id)); }

@@ -1,15 +1,23 @@
-// The session's devices, the epoll set and the delivery of records. Input of several mice is
-// handed out in the order of its time stamps (the devices report on the monotonic clock), one
-// packet per frame; a device that fails to read is gone and reported removed after its input.
-// While input streams, a waiting collection hands it out at most once per streamingPaceNanos,
-// so that a stream costs a wake-up per pace rather than per packet; input that comes after a
-// quiet spell is handed out at once.
+// The session's devices, its draining thread and the delivery of records. A thread of the
+// session's own (named herd-mice) waits in one epoll set for input, for new nodes and for the
+// stop, and drains every readable mouse into a ring of records large enough for seconds of
+// fast input, so that the kernel's buffer of each reader (about 17 ms of a fast mouse) does
+// not overflow whenever the collecting thread is late. Input of several mice enters the ring
+// in the order of its time stamps (the devices report on the monotonic clock), one packet per
+// frame; a device that fails to read is gone and its removal follows its input. While input
+// streams the thread drains at most once per streamingPaceNanos, a wake-up per pace rather
+// than per packet; input after a quiet spell is drained at once. collectMice takes records
+// out of the ring, waiting on it.
 #include "MiceHub.h"
 
+#include <pthread.h>
+
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <mutex>
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
@@ -23,6 +31,7 @@
 #include "MiceNodes.h"
 #include "MicePackets.h"
 #include "MiceRecords.h"
+#include "MiceRing.h"
 #include "RecordWriter.h"
 
 using namespace evdev;
@@ -30,54 +39,109 @@ using namespace evdev;
 namespace {
 
 constexpr int mouseCapacity = 32;
-constexpr uint32_t wakeTag = 0;
+constexpr uint32_t stopTag = 0;
 constexpr uint32_t watchTag = 1;
 constexpr uint32_t firstMouseTag = 2;
 constexpr int maxListed = 256;
 constexpr uint32_t textCapacity = 128;
-constexpr int64_t streamingPaceNanos = 500000;
+constexpr int64_t streamingPaceNanos = 1000000;
+constexpr int32_t stagedCapacity = 256;
 
 enum class MouseState {
   Free,
-  New,       // open, its addition not yet reported
-  Live,
-  Gone,      // closed, its removal not yet reported
-  Reported,  // its removal reported; free from the next collection on
+  Open,      // its records go into the ring
+  Gone,      // closed, its removal in the ring
+  Reported,  // its removal collected; free from the next collection on
 };
 
 struct Mouse {
+  // Under hubLock.
   MouseState state;
+  bool announced;  // its addition collected
+  // Set before the mouse is open, then read only.
   int32_t id;
-  int number;  // of its node, eventN
-  EvdevSlot slot;
   input_id identity;
   char path[textCapacity];
   char serial[textCapacity];
   int32_t minX, maxX, minY, maxY;
+  // The draining thread's own.
+  int number;  // of its node, eventN
+  bool reading;
+  EvdevSlot slot;
   FrameAssembly frame;
   EvdevBatch batch;
   // Input may be waiting: just opened, reported readable, or its last read filled the batch.
   // Otherwise it is read only once epoll reports it again, which saves a read that finds nothing.
   bool mayHaveInput;
+  bool lostInRing;  // a packet of it was dropped by the full ring
+};
+
+// A record the draining thread has made and not yet put into the ring.
+struct Staged {
+  int32_t kind;
+  int32_t slot;
+  MousePacket packet;
 };
 
 Mouse mice[mouseCapacity];
 int epollFd = -1;
-int wakeFd = -1;
+int stopFd = -1;
 int watchFd = -1;
 int32_t nextId;
-int64_t lastHandedOutNanos;  // when a collection last returned records; 0 for never
+pthread_t drainer;
 
-bool open(const Mouse& mouse) { return mouse.state == MouseState::New || mouse.state == MouseState::Live; }
+std::mutex hubLock;
+std::condition_variable filled;
+static_assert(miceRingKeptRoom >= 2 * mouseCapacity, "room for every mouse's addition and removal");
+MiceRingEntry ringEntries[miceRingCapacity];
+MiceRing ring(ringEntries, miceRingCapacity, miceRingKeptRoom);
+bool running;
+bool wakeWanted;
+uint32_t dropped;
+
+Staged staged[stagedCapacity];
+int32_t stagedCount;
+
+int32_t slotOf(const Mouse& mouse) { return static_cast<int32_t>(&mouse - mice); }
+
+// Puts what the draining thread made into the ring and tells a waiting collection.
+void flushStaged() {
+  if (stagedCount == 0) return;
+  {
+    std::lock_guard<std::mutex> hold(hubLock);
+    for (int32_t i = 0; i < stagedCount; ++i) {
+      Staged& record = staged[i];
+      Mouse& mouse = mice[record.slot];
+      if (record.kind != RecordPacket) {
+        if (record.kind == RecordAdded) mouse.state = MouseState::Open;
+        if (record.kind == RecordRemoved) mouse.state = MouseState::Gone;
+        ring.pushRecord(record.kind, record.slot, record.packet);
+        continue;
+      }
+      if (mouse.lostInRing) record.packet.flags |= PacketAfterLoss;
+      mouse.lostInRing = ring.pushPacket(record.slot, record.packet) == RingOutcome::Dropped;
+      if (mouse.lostInRing) ++dropped;
+    }
+  }
+  stagedCount = 0;
+  filled.notify_all();
+}
+
+void stage(int32_t kind, const Mouse& mouse, const MousePacket& packet) {
+  if (stagedCount == stagedCapacity) flushStaged();
+  staged[stagedCount++] = Staged{kind, slotOf(mouse), packet};
+}
 
 Mouse* findOpen(int number) {
+  std::lock_guard<std::mutex> hold(hubLock);
   for (Mouse& mouse : mice) {
-    if (open(mouse) && mouse.number == number) return &mouse;
+    if (mouse.state == MouseState::Open && mouse.number == number) return &mouse;
   }
   return nullptr;
 }
 
 Mouse* findFree() {
+  std::lock_guard<std::mutex> hold(hubLock);
   for (Mouse& mouse : mice) {
     if (mouse.state == MouseState::Free) return &mouse;
   }
@@ -95,8 +159,12 @@ void readText(int fd, unsigned long request, char (&text)[textCapacity]) {
   }
 }
 
+// Fills a free slot; it becomes open when its addition enters the ring.
 void addMouse(Mouse& mouse, int fd, int number, EvdevKind kind, const EvdevCapabilities& capabilities) {
-  mouse = Mouse{};
+  {
+    std::lock_guard<std::mutex> hold(hubLock);
+    mouse = Mouse{};
+  }
   setUpEvdevSlot(mouse.slot, fd, kind, capabilities);
   mouse.number = number;
   mouse.id = nextId++;
@@ -108,8 +176,11 @@ void addMouse(Mouse& mouse, int fd, int number, EvdevKind kind, const EvdevCapab
     readEvdevRange(fd, ABS_Y, mouse.minY, mouse.maxY);
   }
   mouse.frame.packet.buttons = heldButtons(mouse.slot);
+  mouse.reading = true;
   mouse.mayHaveInput = true;
-  mouse.state = MouseState::New;
+  MousePacket held = {};
+  held.buttons = heldButtons(mouse.slot);
+  stage(RecordAdded, mouse, held);
 }
 
 // Opens node number when it is a mouse not yet open; a node without access yet is tried again
@@ -126,12 +197,14 @@ void tryNode(int number) {
   EvdevKind kind = readEvdevCapabilities(fd, capabilities) ? classifyEvdevDevice(capabilities) : EvdevKind::Other;
   epoll_event watched = {};
   watched.events = EPOLLIN;
-  watched.data.u32 = firstMouseTag + static_cast<uint32_t>(mouse - mice);
+  watched.data.u32 = firstMouseTag + static_cast<uint32_t>(slotOf(*mouse));
   if (kind == EvdevKind::Other || epoll_ctl(epollFd, EPOLL_CTL_ADD, fd, &watched) != 0) {
     ::close(fd);
     return;
   }
   addMouse(*mouse, fd, number, kind, capabilities);
+  // Claimed at once, so that the next free slot is another.
+  flushStaged();
 }
 
 void tryEveryNode() {
@@ -162,31 +235,32 @@ void readNodeChanges() {
 void closeMouse(Mouse& mouse) {
   if (mouse.slot.fd >= 0) ::close(mouse.slot.fd);  // which takes it out of the epoll set
   mouse.slot.fd = -1;
+  mouse.reading = false;
 }
 
 // Reads the mouse's next batch; false when nothing is waiting or the device is gone. A batch
 // that came short leaves the device drained: what arrives later, epoll reports.
 bool refill(Mouse& mouse) {
   mouse.batch.count = mouse.batch.next = 0;
-  if (mouse.state != MouseState::Live || !mouse.mayHaveInput) return false;
+  if (!mouse.reading || !mouse.mayHaveInput) return false;
   for (;;) {
-    ssize_t got = ::read(mouse.slot.fd, mouse.batch.inputs, sizeof(mouse.batch.inputs));
+    long got = readMiceNode(mouse.slot.fd, mouse.batch.inputs, sizeof(mouse.batch.inputs));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0 && errno == EAGAIN) break;
     if (got <= 0) {
       closeMouse(mouse);
-      mouse.state = MouseState::Gone;
+      stage(RecordRemoved, mouse, MousePacket{});
       return false;
     }
-    mouse.mayHaveInput = got == static_cast<ssize_t>(sizeof(mouse.batch.inputs));
-    mouse.batch.count = static_cast<int>(got / static_cast<ssize_t>(sizeof(input_event)));
+    mouse.mayHaveInput = got == static_cast<long>(sizeof(mouse.batch.inputs));
+    mouse.batch.count = static_cast<int>(got / static_cast<long>(sizeof(input_event)));
     return mouse.batch.count > 0;
   }
   mouse.mayHaveInput = false;
   return false;
 }
 
-void translateNext(Mouse& mouse, RecordWriter& writer) {
+void translateNext(Mouse& mouse) {
   const input_event& input = mouse.batch.inputs[mouse.batch.next++];
   MousePacket packet;
   FrameStep step = gatherInput(mouse.slot, mouse.frame, input, packet);
@@ -197,75 +271,73 @@ void translateNext(Mouse& mouse, RecordWriter& writer) {
     if (!resynced(mouse.slot, mouse.frame, pressed, inputTimeNanos(input), packet)) return;
     step = FrameStep::Complete;
   }
-  if (step == FrameStep::Complete) writer.packet(mouse.id, packet);
+  if (step == FrameStep::Complete) stage(RecordPacket, mouse, packet);
 }
 
-// Translates waiting input, earliest first, while a record still fits.
-void deliverInput(RecordWriter& writer) {
-  while (writer.fits()) {
+// Translates every waiting input, earliest first, into the ring; false when there was none.
+bool drainInput() {
+  bool any = false;
+  for (;;) {
     Mouse* earliest = nullptr;
     for (Mouse& mouse : mice) {
       if (mouse.batch.empty() && !refill(mouse)) continue;
       if (earliest == nullptr || earlierInput(mouse.batch.peek(), earliest->batch.peek())) earliest = &mouse;
     }
-    if (earliest == nullptr) return;
-    translateNext(*earliest, writer);
+    if (earliest == nullptr) break;
+    translateNext(*earliest);
+    any = true;
   }
+  flushStaged();
+  return any;
 }
 
-void reportChanges(RecordWriter& writer) {
-  for (Mouse& mouse : mice) {
-    if (!writer.fits()) return;
-    if (mouse.state == MouseState::New) {
-      const input_id& id = mouse.identity;
-      writer.added(mouse.id, MouseIdentity{id.bustype, id.vendor, id.product, id.version}, mouse.minX, mouse.maxX, mouse.minY, mouse.maxY,
-                   heldButtons(mouse.slot));
-      mouse.state = MouseState::Live;
-    } else if (mouse.state == MouseState::Gone) {
-      writer.removed(mouse.id);
-      mouse.state = MouseState::Reported;
-    }
-  }
-}
-
-void freeReported() {
-  for (Mouse& mouse : mice) {
-    if (mouse.state == MouseState::Reported) mouse.state = MouseState::Free;
-  }
-}
-
-void drainWakeUps() {
-  uint64_t count;
-  while (::read(wakeFd, &count, sizeof(count)) < 0 && errno == EINTR) {
-  }
-}
-
-// Waits until the streaming pace since the last hand-out is over, or a wake-up; true for a wake-up.
-bool awaitStreamingPace() {
-  int64_t left = lastHandedOutNanos + streamingPaceNanos - monotonicNanos();
-  if (lastHandedOutNanos == 0 || left <= 0) return false;
-  pollfd wake = {wakeFd, POLLIN, 0};
+// Waits until the streaming pace since the last drain is over; false when the stop came.
+bool awaitStreamingPace(int64_t lastDrainedNanos) {
+  int64_t left = lastDrainedNanos + streamingPaceNanos - monotonicNanos();
+  if (lastDrainedNanos == 0 || left <= 0) return true;
+  pollfd stop = {stopFd, POLLIN, 0};
   timespec wait = {0, static_cast<long>(left)};
-  if (ppoll(&wake, 1, &wait, nullptr) <= 0) return false;
-  drainWakeUps();
-  return true;
+  return ppoll(&stop, 1, &wait, nullptr) <= 0;
 }
 
-int timeoutMillis(int64_t timeoutNanos) {
-  if (timeoutNanos < 0) return -1;
-  int64_t millis = (timeoutNanos + 999999) / 1000000;
-  return millis > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(millis);
+void* drainUntilStopped(void*) {
+  int64_t lastDrainedNanos = 0;
+  for (;;) {
+    epoll_event ready[mouseCapacity + 2];
+    int count = epoll_wait(epollFd, ready, mouseCapacity + 2, -1);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) return nullptr;
+    bool input = false;
+    for (int i = 0; i < count; ++i) {
+      uint32_t tag = ready[i].data.u32;
+      if (tag == stopTag) return nullptr;
+      if (tag == watchTag) {
+        readNodeChanges();
+        input = true;  // a new mouse may bring input at once
+      } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
+        mice[tag - firstMouseTag].mayHaveInput = true;
+        input = true;
+      }
+    }
+    if (input && !awaitStreamingPace(lastDrainedNanos)) return nullptr;
+    if (input && drainInput()) lastDrainedNanos = monotonicNanos();
+  }
 }
 
 void closeSession() {
-  for (Mouse& mouse : mice) {
-    if (open(mouse)) closeMouse(mouse);
-    mouse.state = MouseState::Free;
-  }
-  for (int* fd : {&watchFd, &wakeFd, &epollFd}) {
+  for (int* fd : {&watchFd, &stopFd, &epollFd}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
   }
+  std::lock_guard<std::mutex> hold(hubLock);
+  for (Mouse& mouse : mice) {
+    if (mouse.reading) closeMouse(mouse);
+    mouse.state = MouseState::Free;
+  }
+  ring.clear();
+  stagedCount = 0;
+  wakeWanted = false;
+  dropped = 0;
 }
 
 bool watch(int fd, uint32_t tag) {
@@ -276,21 +348,51 @@ bool watch(int fd, uint32_t tag) {
 }
 
 const Mouse* reported(int32_t id) {
+  std::lock_guard<std::mutex> hold(hubLock);
   for (const Mouse& mouse : mice) {
-    if (mouse.state != MouseState::Free && mouse.state != MouseState::New && mouse.id == id) return &mouse;
+    if (mouse.state != MouseState::Free && mouse.announced && mouse.id == id) return &mouse;
   }
   return nullptr;
+}
+
+// Frees the mice whose removal an earlier collection handed out; with hubLock held.
+void freeReported() {
+  for (Mouse& mouse : mice) {
+    if (mouse.state == MouseState::Reported) mouse.state = MouseState::Free;
+  }
+}
+
+// Moves waiting records into the writer while they fit; with hubLock held.
+void writeRing(RecordWriter& writer) {
+  while (ring.count() > 0 && writer.fits()) {
+    const MiceRingEntry& entry = ring.front();
+    Mouse& mouse = mice[entry.slot];
+    if (entry.kind == RecordAdded) {
+      const input_id& id = mouse.identity;
+      writer.added(mouse.id, MouseIdentity{id.bustype, id.vendor, id.product, id.version}, mouse.minX, mouse.maxX,
+                   mouse.minY, mouse.maxY, entry.packet.buttons);
+      mouse.announced = true;
+    } else if (entry.kind == RecordRemoved) {
+      writer.removed(mouse.id);
+      mouse.state = MouseState::Reported;
+    } else {
+      writer.packet(mouse.id, entry.packet);
+    }
+    ring.popFront();
+  }
 }
 
 }  // namespace
 
 bool startMice() {
-  if (epollFd >= 0) return false;
+  {
+    std::lock_guard<std::mutex> hold(hubLock);
+    if (running) return false;
+  }
   nextId = 0;
-  lastHandedOutNanos = 0;
   epollFd = epoll_create1(EPOLL_CLOEXEC);
-  wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (epollFd < 0 || wakeFd < 0 || !watch(wakeFd, wakeTag)) {
+  stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (epollFd < 0 || stopFd < 0 || !watch(stopFd, stopTag)) {
     closeSession();
     return false;
   }
@@ -303,54 +405,66 @@ bool startMice() {
     ::close(watchFd);
     watchFd = -1;
   }
+  // The mice present now are in the ring before the first collection.
   tryEveryNode();
+  if (pthread_create(&drainer, nullptr, drainUntilStopped, nullptr) != 0) {
+    closeSession();
+    return false;
+  }
+  // Named from here, so that it carries the name from the start; what a profiler shows.
+  pthread_setname_np(drainer, "herd-mice");
+  std::lock_guard<std::mutex> hold(hubLock);
+  running = true;
   return true;
 }
 
 int32_t collectMice(uint8_t* buffer, uint32_t capacity, int64_t timeoutNanos) {
-  if (epollFd < 0) return -1;
+  std::unique_lock<std::mutex> hold(hubLock);
+  if (!running) return -1;
   freeReported();
-  RecordWriter writer(buffer, capacity);
-  // A collection that does not wait still asks epoll once which devices have input.
-  bool asked = false;
-  for (;;) {
-    reportChanges(writer);
-    deliverInput(writer);
-    reportChanges(writer);
-    if (writer.count() > 0) lastHandedOutNanos = monotonicNanos();
-    if (writer.count() > 0 || (timeoutNanos == 0 && asked)) return writer.count();
-    epoll_event ready[mouseCapacity + 2];
-    int count = epoll_wait(epollFd, ready, mouseCapacity + 2, timeoutMillis(timeoutNanos));
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0 || (count == 0 && timeoutNanos != 0)) return 0;
-    asked = true;
-    bool woken = false, input = false;
-    for (int i = 0; i < count; ++i) {
-      uint32_t tag = ready[i].data.u32;
-      if (tag == wakeTag) {
-        drainWakeUps();
-        woken = true;
-      } else if (tag == watchTag) {
-        readNodeChanges();
-      } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
-        mice[tag - firstMouseTag].mayHaveInput = true;
-        input = true;
-      }
-    }
-    if (input && !woken && timeoutNanos != 0) woken = awaitStreamingPace();
-    if (woken) timeoutNanos = 0;
+  auto ready = [] { return ring.count() > 0 || wakeWanted; };
+  if (timeoutNanos < 0) {
+    filled.wait(hold, ready);
+  } else if (timeoutNanos > 0) {
+    filled.wait_for(hold, std::chrono::nanoseconds(timeoutNanos), ready);
   }
+  if (ring.count() == 0) {
+    wakeWanted = false;
+    return 0;
+  }
+  RecordWriter writer(buffer, capacity);
+  writeRing(writer);
+  return writer.count();
 }
 
 void wakeMice() {
-  uint64_t one = 1;
-  if (wakeFd >= 0) {
-    while (::write(wakeFd, &one, sizeof(one)) < 0 && errno == EINTR) {
-    }
+  {
+    std::lock_guard<std::mutex> hold(hubLock);
+    if (!running) return;
+    wakeWanted = true;
   }
+  filled.notify_all();
 }
 
-void stopMice() { closeSession(); }
+void stopMice() {
+  {
+    std::lock_guard<std::mutex> hold(hubLock);
+    if (!running) return;
+    running = false;
+  }
+  uint64_t one = 1;
+  while (::write(stopFd, &one, sizeof(one)) < 0 && errno == EINTR) {
+  }
+  pthread_join(drainer, nullptr);
+  closeSession();
+}
+
+const int32_t* miceWaitingCount() { return ring.publishedCount(); }
+
+uint32_t miceDropped() {
+  std::lock_guard<std::mutex> hold(hubLock);
+  return dropped;
+}
 
 const char* mouseName(int32_t id) {
   const Mouse* mouse = reported(id);

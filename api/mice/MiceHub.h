@@ -1,11 +1,16 @@
-// The mice of the one native session of a process: the event devices that are mice or
-// absolute pointers, found when the session starts and whenever a node appears or becomes
-// readable, read through one epoll set with a wake-up descriptor, and handed out as records
-// (MiceRecords.h). All but wakeMice run on one thread at a time.
+// The mice of the one native session of a process (on Linux the event devices that are mice or
+// absolute pointers, on Windows Raw Input), read by a thread of the session's own into a ring
+// of records (MiceRecords.h) that collections take them from. All but wakeMice and
+// miceWaitingCount run on one thread at a time.
 #ifndef API_MICE_MICEHUB_H
 #define API_MICE_MICEHUB_H
 
 #include <stdint.h>
+
+// The Linux session's ring: the records it keeps, of which miceRingKeptRoom only for the
+// added and removed records (about four seconds of two mice at 2,000 packets a second).
+constexpr int32_t miceRingCapacity = 16384;
+constexpr int32_t miceRingKeptRoom = 64;
 
 // Starts the session with the mice present now; they are reported as added by the first
 // collection. False when a session is running or the system refuses epoll or the wake-up.
@@ -21,8 +26,15 @@ int32_t collectMice(uint8_t* buffer, uint32_t capacity, int64_t timeoutNanos);
 // after stopMice.
 void wakeMice();
 
-// Closes every device and the session; a new one may start.
+// Ends the session's thread, closes every device and the session; a new one may start.
 void stopMice();
+
+// The count of records waiting for a collection, stored with release order whenever it
+// changes: a reader that finds 0 may skip the collection. Valid for the life of the process.
+const int32_t* miceWaitingCount();
+
+// The packets the ring dropped since the session started, over all mice.
+uint32_t miceDropped();
 
 // The name, physical path and unique id of a mouse reported added and not yet reported
 // removed before the last collection, as modified UTF-8; null for any other id.

@@ -4,6 +4,7 @@
 
 #include "DeviceNaming.h"
 #include "MiceRecords.h"
+#include "MiceRing.h"
 #include "RawMousePackets.h"
 
 const char systemPointerName[] = "System pointer";
@@ -22,32 +23,18 @@ struct RawMouse {
   RawMouseDescription description;
 };
 
-struct Pending {
-  int32_t kind;  // MiceRecordKind
-  int32_t slot;
-  MousePacket packet;
-};
-
 RawMouse mice[rawMouseCapacity];
-Pending pending[rawPendingCapacity];
-int32_t head, count;
-int32_t nextId;
-uint32_t dropped;
-
 // Room kept for the added and removed records of every mouse and for capture changes, so that
 // they are never dropped.
 constexpr int32_t captureRoom = 8;
-constexpr int32_t packetRoom = rawPendingCapacity - 2 * rawMouseCapacity - captureRoom;
+MiceRingEntry pendingEntries[rawPendingCapacity];
+MiceRing pending(pendingEntries, rawPendingCapacity, 2 * rawMouseCapacity + captureRoom);
+int32_t nextId;
+uint32_t dropped;
+
 constexpr int32_t noSlot = -1;
 
-Pending& at(int32_t index) { return pending[(head + index) % rawPendingCapacity]; }
-
-void push(int32_t kind, int32_t slot, const MousePacket* packet) {
-  Pending& entry = at(count++);
-  entry.kind = kind;
-  entry.slot = slot;
-  entry.packet = packet != nullptr ? *packet : MousePacket{};
-}
+void push(int32_t kind, int32_t slot) { pending.pushRecord(kind, slot, MousePacket{}); }
 
 int32_t slotOf(HANDLE device, bool systemPointer) {
   for (int32_t i = 0; i < rawMouseCapacity; ++i) {
@@ -67,7 +54,7 @@ int32_t freeSlot() {
 
 void leave(int32_t slot) {
   mice[slot].state = SlotState::Leaving;
-  push(RecordRemoved, slot, nullptr);
+  push(RecordRemoved, slot);
 }
 
 // The mouse with this path under a handle that names no device any more: one that came back.
@@ -94,7 +81,7 @@ int32_t add(HANDLE device, bool systemPointer, const RawMouseDescription& descri
   mouse.device = device;
   mouse.id = nextId++;
   mouse.description = description;
-  push(RecordAdded, slot, nullptr);
+  push(RecordAdded, slot);
   return slot;
 }
 
@@ -113,52 +100,6 @@ int32_t findOrAdd(HANDLE device) {
   return add(device, false, description);
 }
 
-bool motionOnly(const MousePacket& packet) {
-  return packet.changed == 0 && (packet.flags & (PacketAbsoluteX | PacketAbsoluteY)) == 0;
-}
-
-// Merges a packet of motion alone into the latest waiting packet of its mouse: motion and
-// wheels add up.
-bool mergeIntoLatest(int32_t slot, const MousePacket& packet) {
-  for (int32_t i = count - 1; i >= 0; --i) {
-    Pending& entry = at(i);
-    if (entry.slot != slot) continue;
-    if (entry.kind != RecordPacket) return false;
-    MousePacket& latest = entry.packet;
-    if (!motionOnly(packet)) return false;
-    latest.dx += packet.dx;
-    latest.dy += packet.dy;
-    latest.wheel += packet.wheel;
-    latest.horizontalWheel += packet.horizontalWheel;
-    latest.flags |= packet.flags;
-    latest.timeNanos = packet.timeNanos;
-    return true;
-  }
-  return false;
-}
-
-// Frees one entry by merging the oldest pair of neighbouring packets of one mouse whose later
-// one is motion alone, into the earlier: nothing but the time of a motion is lost.
-bool compactOnce() {
-  for (int32_t i = 0; i + 1 < count; ++i) {
-    Pending& earlier = at(i);
-    const Pending& later = at(i + 1);
-    if (earlier.kind != RecordPacket || later.kind != RecordPacket || earlier.slot != later.slot) continue;
-    if (!motionOnly(later.packet)) continue;
-    MousePacket& merged = earlier.packet;
-    merged.dx += later.packet.dx;
-    merged.dy += later.packet.dy;
-    merged.wheel += later.packet.wheel;
-    merged.horizontalWheel += later.packet.horizontalWheel;
-    merged.flags |= later.packet.flags;
-    merged.timeNanos = later.packet.timeNanos;
-    for (int32_t j = i + 1; j + 1 < count; ++j) at(j) = at(j + 1);
-    --count;
-    return true;
-  }
-  return false;
-}
-
 const RawMouse* reported(int32_t id) {
   for (const RawMouse& mouse : mice) {
     if (mouse.state != SlotState::Free && mouse.id == id) return &mouse;
@@ -166,18 +107,11 @@ const RawMouse* reported(int32_t id) {
   return nullptr;
 }
 
-bool addedPending(int32_t slot) {
-  for (int32_t i = 0; i < count; ++i) {
-    if (at(i).slot == slot && at(i).kind == RecordAdded) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void resetRawMice() {
   for (RawMouse& mouse : mice) mouse = RawMouse{};
-  head = count = 0;
+  pending.clear();
   nextId = 0;
   dropped = 0;
 }
@@ -199,11 +133,10 @@ void rawMiceRemoveGone() {
 }
 
 void rawCaptureChanged(bool held, int64_t timeNanos) {
-  if (count >= rawPendingCapacity) return;
   MousePacket change = {};
   change.timeNanos = timeNanos;
   change.buttons = held ? 1 : 0;
-  push(RecordCapture, noSlot, &change);
+  pending.pushRecord(RecordCapture, noSlot, change);
 }
 
 void rawMouseInput(HANDLE device, const RAWMOUSE& raw, int64_t timeNanos) {
@@ -213,27 +146,24 @@ void rawMouseInput(HANDLE device, const RAWMOUSE& raw, int64_t timeNanos) {
   MousePacket packet;
   if (!packetFromRawMouse(raw, timeNanos, mouse.input, packet)) return;
   if (mouse.lostInput) packet.flags |= PacketAfterLoss;
-  if (count >= packetRoom && mergeIntoLatest(slot, packet)) {
-    mouse.lostInput = false;
-    return;
-  }
-  if (count >= packetRoom && !compactOnce()) {
+  if (pending.pushPacket(slot, packet) == RingOutcome::Dropped) {
     ++dropped;
     mouse.lostInput = true;
     return;
   }
-  push(RecordPacket, slot, &packet);
   mouse.lostInput = false;
 }
 
-bool rawMicePending() { return count > 0; }
+bool rawMicePending() { return pending.count() > 0; }
+
+const int32_t* rawMiceWaitingCount() { return pending.publishedCount(); }
 
 int32_t writeRawMice(RecordWriter& writer) {
   for (int32_t i = 0; i < rawMouseCapacity; ++i) {
-    if (mice[i].state == SlotState::Reported && !addedPending(i)) mice[i].state = SlotState::Free;
+    if (mice[i].state == SlotState::Reported && !pending.holds(RecordAdded, i)) mice[i].state = SlotState::Free;
   }
-  while (count > 0 && writer.fits()) {
-    const Pending& entry = at(0);
+  while (pending.count() > 0 && writer.fits()) {
+    const MiceRingEntry& entry = pending.front();
     if (entry.kind == RecordCapture) {
       writer.captureChanged(entry.packet.buttons != 0, entry.packet.timeNanos);
     } else if (entry.kind == RecordAdded) {
@@ -246,8 +176,7 @@ int32_t writeRawMice(RecordWriter& writer) {
     } else {
       writer.packet(mice[entry.slot].id, entry.packet);
     }
-    head = (head + 1) % rawPendingCapacity;
-    --count;
+    pending.popFront();
   }
   return writer.count();
 }

@@ -66,6 +66,8 @@ void rawMiceRemoveGone();
 void rawCaptureChanged(bool held, int64_t timeNanos);
 
 bool rawMicePending();
+// The count of waiting records, for readers that hold no lock (MiceRing::publishedCount).
+const int32_t* rawMiceWaitingCount();
 // Writes waiting records while they fit; the mice whose removal a previous call wrote are
 // forgotten first.
 int32_t writeRawMice(RecordWriter& writer);

@@ -249,6 +249,16 @@ void sendFrame(int number, const std::vector<input_event>& changes) {
   }
 }
 
+int unread(int number) {
+  Device* device = numbered(number);
+  int events = 0;
+  if (device == nullptr) return 0;
+  for (const Reader& reader : device->readers) {
+    if (inodeOf(reader.readEnd) == reader.pipe) events += waiting(reader);
+  }
+  return events;
+}
+
 int openNode(const char* path) {
   const std::string& prefix = directory();
   std::string name(path);

@@ -48,6 +48,9 @@ void unplug(int number);
 // update the state EVIOCGKEY reports.
 void sendFrame(int number, const std::vector<input_event>& changes);
 
+// The events written to the device's readers that they have not read yet.
+int unread(int number);
+
 // The platform's open of a node: a reader's descriptor, or -1 with errno.
 int openNode(const char* path);
 

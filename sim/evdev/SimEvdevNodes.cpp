@@ -2,6 +2,7 @@
 // the evdev requests, which the simulator answers on a descriptor of its own and passes to
 // the kernel otherwise. Each holds the simulated world's lock for the simulator's part.
 #include <sys/ioctl.h>
+#include <unistd.h>
 
 #include "EvdevControl.h"
 #include "MiceNodes.h"
@@ -16,6 +17,12 @@ const char* miceNodeDirectory() {
 int openMiceNode(const char* path) {
   SimulatedCallHold hold;
   return evsim::openNode(path);
+}
+
+// Under the lock, as the kernel takes a reader's events while no new ones come in.
+long readMiceNode(int fd, void* buffer, unsigned long size) {
+  SimulatedCallHold hold;
+  return ::read(fd, buffer, size);
 }
 
 int evdevControl(int fd, unsigned long request, void* argument) {

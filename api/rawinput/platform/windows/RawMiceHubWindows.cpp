@@ -160,6 +160,14 @@ void stopMice() {
   if (running) endSession();
 }
 
+const int32_t* miceWaitingCount() { return rawMiceWaitingCount(); }
+
+uint32_t miceDropped() {
+  if (!running) return 0;
+  RawMiceHold hold;
+  return rawMiceDropped();
+}
+
 const char* mouseName(int32_t id) {
   if (!running) return nullptr;
   RawMiceHold hold;
