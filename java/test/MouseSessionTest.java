@@ -10,11 +10,19 @@ import herd.input.MouseEvent;
 import herd.input.MouseEventType;
 import herd.input.MouseSession;
 
+import herd.input.MouseListener;
+import herd.input.MousePacket;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Optional;
 import java.util.concurrent.BlockingQueue;
+import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.LinkedBlockingQueue;
 import java.util.concurrent.TimeUnit;
 
@@ -24,8 +32,8 @@ import org.junit.jupiter.api.extension.RegisterExtension;
 
 /**
  * herd.input.MouseSession over the virtual mice (on Linux read through the simulated evdev):
- * the session's own capture thread, its events as values, the three ways to receive them and
- * the misuse it refuses.
+ * the session's own native reading thread and the Java threads it does without, its events as
+ * values, the three ways to receive them and the misuse it refuses.
  */
 class MouseSessionTest {
     private static final long PATIENCE_MS = 20_000;
@@ -163,7 +171,7 @@ class MouseSessionTest {
             }
         });
         waiter.start();
-        while (waiter.getState() != Thread.State.WAITING) {
+        while (!waiting(waiter)) {
             Thread.sleep(1);
         }
 
@@ -190,5 +198,102 @@ class MouseSessionTest {
         } finally {
             Herdpoint.Quit();
         }
+    }
+
+    @Test
+    void withoutListenersTheSessionRunsItsNativeThreadOnlyAndTheFirstListenerStartsOne() throws Exception {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+        assertEquals(1, nativeThreadsNamed("herd-mice"), "the native reading thread");
+        assertEquals(0, javaThreadsNamedLike("herd-mice"), "no Java thread without listeners");
+
+        VirtualDevices.moveMouse(0, 4, 0);
+        assertEquals("RELATIVE_MOTION mouse 0 X=+4", next(session).toString(), "taken by the caller");
+
+        BlockingQueue<MouseEvent> heard = new LinkedBlockingQueue<>();
+        session.addListener(heard::add);
+        assertEquals(1, javaThreadsNamedLike("herd-mice-listeners"));
+        VirtualDevices.moveMouse(0, 5, 0);
+        assertEquals("RELATIVE_MOTION mouse 0 X=+5", String.valueOf(heard.poll(PATIENCE_MS, TimeUnit.MILLISECONDS)));
+        assertEquals("RELATIVE_MOTION mouse 0 X=+5", next(session).toString(), "and the queue beside");
+
+        session.close();
+        assertEquals(0, nativeThreadsNamed("herd-mice"), "joined by close");
+        assertEquals(0, javaThreadsNamedLike("herd-mice"));
+    }
+
+    @Test
+    void aListenerThatBlocksHoldsUpNoTakerOfTheQueue() throws Exception {
+        VirtualDevices.addMouse("only");
+        MouseSession session = open();
+        CountDownLatch entered = new CountDownLatch(1);
+        CountDownLatch release = new CountDownLatch(1);
+        session.addListener(new MouseListener() {
+            @Override
+            public void mouseEvent(MouseEvent event) {
+            }
+
+            @Override
+            public void mousePacket(MousePacket packet) {
+                entered.countDown();
+                try {
+                    release.await();
+                } catch (InterruptedException e) {
+                    Thread.currentThread().interrupt();
+                }
+            }
+        });
+        try {
+            VirtualDevices.moveMouse(0, 1, 0);
+            assertTrue(entered.await(PATIENCE_MS, TimeUnit.MILLISECONDS), "the listener was called");
+            assertEquals("RELATIVE_MOTION mouse 0 X=+1", next(session).toString());
+
+            VirtualDevices.moveMouse(0, 2, 0);
+            assertEquals("RELATIVE_MOTION mouse 0 X=+2", next(session).toString(), "while the listener blocks");
+            List<MousePacket> drained = new ArrayList<>();
+            VirtualDevices.moveMouse(0, 3, 0);
+            for (long end = System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(PATIENCE_MS);
+                    drained.isEmpty() && System.nanoTime() < end;) {
+                session.drainPackets(drained);
+                Thread.sleep(1);
+            }
+            assertEquals(1, drained.size());
+            assertEquals(3, drained.get(0).dx());
+        } finally {
+            release.countDown();
+        }
+    }
+
+    /** The threads of this process whose system name (which the native library sets) is name. */
+    private static int nativeThreadsNamed(String name) throws IOException {
+        int found = 0;
+        File[] tasks = new File("/proc/self/task").listFiles();
+        for (File task : tasks != null ? tasks : new File[0]) {
+            File comm = new File(task, "comm");
+            if (comm.exists() && new String(Files.readAllBytes(comm.toPath()), StandardCharsets.US_ASCII).trim().equals(name)) {
+                found++;
+            }
+        }
+        return found;
+    }
+
+    private static int javaThreadsNamedLike(String prefix) {
+        int found = 0;
+        for (Thread thread : Thread.getAllStackTraces().keySet()) {
+            if (thread.getName().startsWith(prefix) && thread.isAlive()) {
+                found++;
+            }
+        }
+        return found;
+    }
+
+    /** Whether the thread waits: on a Java lock, or in the native library's wait for input. */
+    private static boolean waiting(Thread thread) {
+        Thread.State state = thread.getState();
+        if (state == Thread.State.WAITING || state == Thread.State.TIMED_WAITING) {
+            return true;
+        }
+        StackTraceElement[] stack = thread.getStackTrace();
+        return stack.length > 0 && stack[0].isNativeMethod() && "collect".equals(stack[0].getMethodName());
     }
 }

@@ -137,4 +137,10 @@ final class HerdpointSource implements MouseSource {
     public boolean seesNewMice() {
         return false;
     }
+
+    /** Herdpoint's calls belong on the thread that initialised it. */
+    @Override
+    public boolean needsOwnThread() {
+        return true;
+    }
 }

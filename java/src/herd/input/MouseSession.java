@@ -15,24 +15,28 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.locks.ReentrantLock;
+import java.util.function.BooleanSupplier;
 import java.util.function.Supplier;
 
 /**
  * Every mouse, each reported separately, through the library {@code herdinput}, which this jar
  * carries for Linux and Windows.
  *
- * <p>{@link #open()} starts a thread of the session's own that finds the mice and collects
- * their input. It waits in the native library until input arrives (nothing runs while no
- * mouse moves), takes every waiting packet at once and sees mice plugged in while it runs
- * ({@link MouseListener#mouseAdded}). While input streams, it collects on Linux at most once
- * per 0.5 ms, so that a fast mouse costs one wake-up per batch rather than one per packet;
- * input after a quiet spell is collected at once. On Linux each packet carries the kernel's
- * time stamp; on Windows the time the capture thread read it (a native thread of the session's
- * own reads Raw Input in batches), and packets that Windows sends without a device (precision
- * touchpads, injected input) come from one mouse named "System pointer". Only when
- * {@code herdinput.dll} cannot be loaded does a session on Windows fall back to asking
- * {@code Herdpoint} for input every 2 ms, knowing the mice found at the start only
- * ({@code herdpoint.jar} must then be on the class path).
+ * <p>{@link #open()} finds the mice and starts a native thread of the session's own
+ * ({@code herd-mice}) that reads their input into a native ring of 16,384 records on Linux
+ * (4,096 on Windows), whatever the program's threads and the JVM do, and sees mice plugged in
+ * while it runs ({@link MouseListener#mouseAdded}). It waits until input arrives (nothing runs
+ * while no mouse moves); while input streams it reads on Linux at most once per millisecond,
+ * so that a fast mouse costs one wake-up per batch rather than one per packet; input after a
+ * quiet spell is read at once. The session runs no Java thread of its own until a listener is
+ * added: {@link #poll()}, {@link #drainPackets} and the other queue methods take what the ring
+ * holds on the calling thread, in one native call, and none when the ring is empty. On Linux
+ * each packet carries the kernel's time stamp; on Windows the time the capture thread read it,
+ * and packets that Windows sends without a device (precision touchpads, injected input) come
+ * from one mouse named "System pointer". Only when {@code herdinput.dll} cannot be loaded does
+ * a session on Windows fall back to a Java thread that asks {@code Herdpoint} for input every
+ * 2 ms, knowing the mice found at the start only ({@code herdpoint.jar} must then be on the
+ * class path).
  *
  * <p>Input reaches the program as packets ({@link MousePacket}: what a mouse reported at
  * once, both axes, its buttons and wheels) or, for code written for it, one event per axis,
@@ -41,13 +45,17 @@ import java.util.function.Supplier;
  * <li>a queue: {@link #pollPacket()} and {@link #drainPackets} never wait,
  * {@link #takePacket()} and {@link #pollPacket(long, TimeUnit)} do; {@link #poll()},
  * {@link #take()} and {@link #poll(long, TimeUnit)} give the per-axis form. Use one form per
- * session. The queue keeps {@value #QUEUE_CAPACITY} packets: when nobody takes them, motion
- * is merged into the next packet of its mouse, and only when nothing can be merged is a packet
- * dropped, motion first; each drop is counted ({@link #droppedPackets}). A session opened
- * {@link Options#withoutQueue() without queue} keeps none.</li>
- * <li>listeners, called in order on a thread of the session's own, not the collecting one:
- * a slow listener holds up the listeners only. A listener's {@code RuntimeException} or
- * {@code Error} goes to that thread's uncaught-exception handler, and delivery goes on.</li>
+ * session. Input that nobody takes waits in the native ring; when it is full, motion is merged
+ * into the mouse's latest waiting packet, and only when nothing can be merged is a packet
+ * dropped, and the mouse's next packet tells of the loss. The queue keeps
+ * {@value #QUEUE_CAPACITY} packets on top, with the same rule; each drop is counted
+ * ({@link #droppedPackets}). A session opened {@link Options#withoutQueue() without queue}
+ * keeps none.</li>
+ * <li>listeners, called in order on a thread of the session's own ({@code herd-mice-listeners},
+ * started with the first listener), which waits natively for input: a slow listener holds up
+ * the listeners only, since the queue's takers then collect themselves. A listener's
+ * {@code RuntimeException} or {@code Error} goes to that thread's uncaught-exception handler,
+ * and delivery goes on.</li>
  * </ul>
  * Every method may be called from any thread.
  *
@@ -79,6 +87,8 @@ public final class MouseSession implements AutoCloseable {
     public static final long CLOSE_WAIT_MILLIS = 1000;
 
     private static final AtomicBoolean OPEN = new AtomicBoolean();
+    /** How long a taker waits natively at most before it looks for an interrupt. */
+    private static final long TAKER_SLICE_NANOS = TimeUnit.MILLISECONDS.toNanos(100);
 
     private final Options options;
     private final MouseSource source;
@@ -87,8 +97,12 @@ public final class MouseSession implements AutoCloseable {
     private final PacketQueue listenerQueue;
     private final CopyOnWriteArrayList<MouseListener> listeners = new CopyOnWriteArrayList<>();
     private final CountDownLatch started = new CountDownLatch(1);
+    /** The session's collecting thread, for a source that needs one; null otherwise. */
     private final Thread collector;
-    private final Thread notifier;
+    /** Held by whoever collects from a source without a thread of the session's own. */
+    private final ReentrantLock collecting = new ReentrantLock();
+    private final Object notifierStart = new Object();
+    private Thread notifier;
     private final AtomicBoolean closed = new AtomicBoolean();
     /** The per-axis events of the packet taken last that are still to be handed out. */
     private final ArrayDeque<MouseEvent> unfolded = new ArrayDeque<>();
@@ -98,7 +112,8 @@ public final class MouseSession implements AutoCloseable {
     private volatile boolean capturing = true;
     private volatile Throwable startFailure;
 
-    // The collecting thread's own.
+    // Whoever collects: the collecting thread, or a holder of collecting.
+    private final Sink sink = new Sink();
     private final List<MousePacket> collected = new ArrayList<>();
     private final List<MousePacket> queued = new ArrayList<>();
     private final Map<Integer, Mouse> live = new HashMap<>();
@@ -143,10 +158,12 @@ public final class MouseSession implements AutoCloseable {
         this.source = source;
         queue = options.queue ? new PacketQueue(QUEUE_CAPACITY, drops) : null;
         listenerQueue = new PacketQueue(QUEUE_CAPACITY, drops);
-        collector = new Thread(this::collectUntilClosed, "herd-mice");
-        collector.setDaemon(true);
-        notifier = new Thread(this::notifyUntilClosed, "herd-mice-listeners");
-        notifier.setDaemon(true);
+        if (source.needsOwnThread()) {
+            collector = new Thread(this::collectUntilClosed, "herd-mice-collector");
+            collector.setDaemon(true);
+        } else {
+            collector = null;
+        }
     }
 
     /**
@@ -188,12 +205,15 @@ public final class MouseSession implements AutoCloseable {
         boolean running = false;
         try {
             MouseSession session = new MouseSession(options, sources.get());
-            session.collector.start();
-            session.awaitStart();
+            if (session.collector != null) {
+                session.collector.start();
+                session.awaitStart();
+            } else {
+                session.startHere();
+            }
             if (!session.usable) {
                 return Optional.empty();
             }
-            session.notifier.start();
             running = true;
             return Optional.of(session);
         } finally {
@@ -225,6 +245,7 @@ public final class MouseSession implements AutoCloseable {
      * @return an unmodifiable list
      */
     public List<Mouse> mice() {
+        collectWaiting();
         return mice;
     }
 
@@ -238,6 +259,7 @@ public final class MouseSession implements AutoCloseable {
      * @return true while input reaches the session
      */
     public boolean capturing() {
+        collectWaiting();
         return capturing;
     }
 
@@ -250,7 +272,9 @@ public final class MouseSession implements AutoCloseable {
      * @return the count since the session opened
      */
     public long droppedPackets(Mouse mouse) {
-        return drops.of(Objects.requireNonNull(mouse, "mouse"));
+        Objects.requireNonNull(mouse, "mouse");
+        collectWaiting();
+        return drops.of(mouse);
     }
 
     /**
@@ -299,11 +323,16 @@ public final class MouseSession implements AutoCloseable {
      */
     public int drainPackets(Collection<? super MousePacket> into) {
         Objects.requireNonNull(into, "into");
+        checkQueue();
         int moved = 0;
-        for (MousePacket packet = takeQueued(0); packet != null; packet = takeQueued(0)) {
-            into.add(packet);
-            moved++;
-        }
+        // A batch at a time, so that what the ring held never overflows the queue.
+        do {
+            for (MousePacket packet = queue.poll(); packet != null; packet = queue.poll()) {
+                into.add(packet);
+                moved++;
+            }
+        } while (collectBatch());
+        checkOpen();
         return moved;
     }
 
@@ -375,8 +404,15 @@ public final class MouseSession implements AutoCloseable {
      */
     public void addListener(MouseListener listener) {
         Objects.requireNonNull(listener, "listener");
-        checkOpen();
-        listeners.add(listener);
+        synchronized (notifierStart) {
+            checkOpen();
+            listeners.add(listener);
+            if (notifier == null) {
+                notifier = new Thread(this::notifyUntilClosed, "herd-mice-listeners");
+                notifier.setDaemon(true);
+                notifier.start();
+            }
+        }
     }
 
     /**
@@ -406,12 +442,27 @@ public final class MouseSession implements AutoCloseable {
             queue.close();
         }
         listenerQueue.close();
-        if (Thread.currentThread() != collector) {
+        if (collector == null) {
+            // Whoever collects sees the session closed once it has the lock, and calls no more.
+            collecting.lock();
+            try {
+                source.stop();
+            } finally {
+                collecting.unlock();
+            }
+            OPEN.set(false);
+        } else if (Thread.currentThread() != collector) {
             Threads.joinUninterruptibly(collector);
         }
-        notifier.interrupt();
-        if (Thread.currentThread() != notifier) {
-            Threads.joinUninterruptibly(notifier, CLOSE_WAIT_MILLIS);
+        Thread listening;
+        synchronized (notifierStart) {
+            listening = notifier;
+        }
+        if (listening != null) {
+            listening.interrupt();
+            if (Thread.currentThread() != listening) {
+                Threads.joinUninterruptibly(listening, CLOSE_WAIT_MILLIS);
+            }
         }
     }
 
@@ -440,11 +491,97 @@ public final class MouseSession implements AutoCloseable {
     /** The next queued packet, waiting up to timeoutNanos (forever when negative). */
     private MousePacket waitQueued(long timeoutNanos) throws InterruptedException {
         checkQueue();
-        MousePacket packet = queue.poll(timeoutNanos, TimeUnit.NANOSECONDS);
-        if (packet == null) {
-            checkOpen();
+        if (collector != null) {
+            MousePacket packet = queue.poll(timeoutNanos, TimeUnit.NANOSECONDS);
+            if (packet == null) {
+                checkOpen();
+            }
+            return packet;
         }
-        return packet;
+        long deadline = System.nanoTime() + timeoutNanos;
+        for (;;) {
+            MousePacket packet = queue.poll();
+            if (packet != null) {
+                return packet;
+            }
+            checkOpen();
+            long left = timeoutNanos < 0 ? TAKER_SLICE_NANOS : deadline - System.nanoTime();
+            if (left <= 0) {
+                collectBatch();
+                packet = queue.poll();
+                if (packet == null) {
+                    checkOpen();
+                }
+                return packet;
+            }
+            if (Thread.interrupted()) {
+                throw new InterruptedException();
+            }
+            collectWaitingFor(queue::isEmpty, Math.min(left, TAKER_SLICE_NANOS));
+        }
+    }
+
+    /** Starts the source on the calling thread, for a source that needs no thread of its own. */
+    private void startHere() {
+        collecting.lock();
+        try {
+            boolean capturing = source.start(sink);
+            usable = !mice.isEmpty() || (capturing && options.evenWithoutMice && source.seesNewMice());
+            if (capturing && !usable) {
+                source.stop();
+            }
+            handOver();
+        } finally {
+            collecting.unlock();
+        }
+    }
+
+    /**
+     * One native collection without waiting, when records may be waiting and no other thread
+     * collects; true when it brought some.
+     */
+    private boolean collectBatch() {
+        if (collector != null || closed.get() || !source.mayHaveInput() || !collecting.tryLock()) {
+            return false;
+        }
+        try {
+            if (closed.get()) {
+                return false;
+            }
+            source.collect(sink, 0);
+            return handOver();
+        } finally {
+            collecting.unlock();
+        }
+    }
+
+    /** What is waiting, batch after batch, while the queue has room for another. */
+    private void collectWaiting() {
+        while (collectBatch() && source.leftSome() && (queue == null || queue.size() < QUEUE_CAPACITY / 2)) {
+            // the next batch
+        }
+    }
+
+    /**
+     * Waits natively up to timeoutNanos (forever when negative) for input, unless another
+     * thread collects, whose hand-over this one then waits for on the lock; nothing when the
+     * test no longer holds once the lock is taken.
+     */
+    private void collectWaitingFor(BooleanSupplier stillWaiting, long timeoutNanos)
+            throws InterruptedException {
+        if (timeoutNanos < 0) {
+            collecting.lockInterruptibly();
+        } else if (!collecting.tryLock(timeoutNanos, TimeUnit.NANOSECONDS)) {
+            return;
+        }
+        try {
+            if (!closed.get() && stillWaiting.getAsBoolean()) {
+                source.collect(sink, timeoutNanos);
+                handOver();
+            }
+        } finally {
+            collecting.unlock();
+        }
     }
 
     /** The next per-axis event, waiting up to timeoutNanos (forever when negative); with perAxis held. */
@@ -474,7 +611,6 @@ public final class MouseSession implements AutoCloseable {
     }
 
     private void collectUntilClosed() {
-        Sink sink = new Sink();
         try {
             boolean capturing = source.start(sink);
             usable = !mice.isEmpty() || (capturing && options.evenWithoutMice && source.seesNewMice());
@@ -504,10 +640,16 @@ public final class MouseSession implements AutoCloseable {
 
     private void notifyUntilClosed() {
         try {
-            for (MousePacket packet = listenerQueue.poll(-1, TimeUnit.NANOSECONDS); packet != null;
-                    packet = listenerQueue.poll(-1, TimeUnit.NANOSECONDS)) {
-                for (MouseListener listener : listeners) {
-                    tell(listener, packet);
+            while (!closed.get()) {
+                MousePacket packet = listenerQueue.poll();
+                if (packet != null) {
+                    for (MouseListener listener : listeners) {
+                        tell(listener, packet);
+                    }
+                } else if (collector != null) {
+                    listenerQueue.await();
+                } else {
+                    collectWaitingFor(listenerQueue::isEmpty, -1);
                 }
             }
         } catch (InterruptedException closing) {
@@ -537,10 +679,10 @@ public final class MouseSession implements AutoCloseable {
         collected.add(packet);
     }
 
-    /** Hands the packets of a collection to the queue and the listeners, each in one go. */
-    private void handOver() {
+    /** Hands the packets of a collection to the queue and the listeners, each in one go; false when there were none. */
+    private boolean handOver() {
         if (collected.isEmpty()) {
-            return;
+            return false;
         }
         if (queue != null) {
             queued.clear();
@@ -555,6 +697,7 @@ public final class MouseSession implements AutoCloseable {
             listenerQueue.offerAll(collected);
         }
         collected.clear();
+        return true;
     }
 
     /** What the source reports, on the collecting thread. */

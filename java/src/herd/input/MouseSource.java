@@ -3,7 +3,9 @@ package herd.input;
 /**
  * Where a {@link MouseSession} gets its input: the library {@code herdinput}, or the class
  * {@code Herdpoint} where that library is not built yet (Windows). Every method but
- * {@link #wake()} is called on the session's collecting thread.
+ * {@link #wake()} and {@link #mayHaveInput()} is called by one thread at a time: the
+ * session's collecting thread when the source {@link #needsOwnThread needs one}, otherwise
+ * whichever thread of the program collects.
  */
 interface MouseSource {
     /**
@@ -28,4 +30,22 @@ interface MouseSource {
 
     /** Whether mice that appear after {@link #start} are reported. */
     boolean seesNewMice();
+
+    /**
+     * Whether every call must come from one thread (the session's own), as {@code Herdpoint}
+     * wants; otherwise the program's threads collect themselves.
+     */
+    default boolean needsOwnThread() {
+        return false;
+    }
+
+    /** False when nothing is waiting for sure, which a collection need not be made for; any thread. */
+    default boolean mayHaveInput() {
+        return true;
+    }
+
+    /** Whether the last {@link #collect} stopped short of what was waiting. */
+    default boolean leftSome() {
+        return false;
+    }
 }

@@ -91,6 +91,12 @@ final class NativeMice {
 
     static native void stop();
 
+    /**
+     * A direct view of the count of records waiting for a collection (a native int, in the
+     * machine's byte order), which the library stores with release order whenever it changes.
+     */
+    static native ByteBuffer waiting();
+
     /** The name of a mouse just reported added, or null. */
     static native String name(int mouse);
 

@@ -3,16 +3,26 @@ package herd.input;
 import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 
-/** Input from the library {@code herdinput}: records read in batches from one blocking call. */
+/**
+ * Input from the library {@code herdinput}, whose own thread reads the mice into a native ring:
+ * records taken in batches, one call each, waiting natively when asked to. Whether any wait is
+ * read from the ring's published count without a call (Java 8 has no acquiring read of a
+ * buffer: the count is read after a volatile read, which keeps it from being hoisted out of a
+ * caller's loop, and it only decides whether to make the call that takes the records under the
+ * native lock).
+ */
 final class NativeMiceSource implements MouseSource {
     /** Records taken per native call at most. */
-    private static final int BATCH = 256;
+    private static final int BATCH = 1024;
 
     private final ByteBuffer buffer =
             ByteBuffer.allocateDirect(BATCH * NativeMice.RECORD_SIZE).order(ByteOrder.nativeOrder());
     /** Guards the session's end against a wake-up from another thread. */
     private final Object lifetime = new Object();
     private boolean running;
+    private volatile ByteBuffer waiting;
+    private volatile boolean fence;
+    private boolean leftSome;
 
     NativeMiceSource() {
         NativeMice.load();
@@ -25,14 +35,19 @@ final class NativeMiceSource implements MouseSource {
                 throw new IllegalStateException("the native mouse session could not start");
             }
             running = true;
+            ByteBuffer count = NativeMice.waiting();
+            waiting = count != null ? count.order(ByteOrder.nativeOrder()) : null;
         }
-        collect(sink, 0);
+        do {
+            collect(sink, 0);
+        } while (leftSome);
         return true;
     }
 
     @Override
     public void collect(MouseSink sink, long timeoutNanos) {
         int count = NativeMice.collect(buffer, timeoutNanos);
+        leftSome = count == BATCH;
         for (int i = 0; i < count; i++) {
             report(sink, i * NativeMice.RECORD_SIZE);
         }
@@ -103,5 +118,16 @@ final class NativeMiceSource implements MouseSource {
     @Override
     public boolean seesNewMice() {
         return true;
+    }
+
+    @Override
+    public boolean mayHaveInput() {
+        ByteBuffer count = waiting;
+        return count == null || fence || count.getInt(0) != 0;
+    }
+
+    @Override
+    public boolean leftSome() {
+        return leftSome;
     }
 }

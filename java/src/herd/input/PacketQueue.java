@@ -75,6 +75,39 @@ final class PacketQueue {
         }
     }
 
+    /** Takes the oldest packet without waiting; null when none is queued or closed. */
+    MousePacket poll() {
+        lock.lock();
+        try {
+            return packets.pollFirst();
+        } finally {
+            lock.unlock();
+        }
+    }
+
+    /** Waits until a packet is queued or the queue is closed. */
+    void await() throws InterruptedException {
+        lock.lockInterruptibly();
+        try {
+            Threads.awaitWhile(notEmpty, () -> packets.isEmpty() && !closed, -1);
+        } finally {
+            lock.unlock();
+        }
+    }
+
+    boolean isEmpty() {
+        return size() == 0;
+    }
+
+    int size() {
+        lock.lock();
+        try {
+            return packets.size();
+        } finally {
+            lock.unlock();
+        }
+    }
+
     /** Ends every wait; packets offered from now on are not kept. */
     void close() {
         lock.lock();
