@@ -1,8 +1,10 @@
 // The native side of MouseSession alone: herdinput's mouse session (MiceHub) called directly,
-// as the session's collecting thread calls it, without a JVM. Two ways of reading, each in
-// rounds of paced motion like the plain evdev reader: waiting in the collection as the
-// session's thread does (mouse.native_wait), and collecting without waiting with the readers'
-// 1 ms idle (mouse.native_poll).
+// without a JVM. Its own thread (herd-mice) drains the mice into its ring; this program takes
+// the records out in two ways, each in rounds of paced motion like the plain evdev reader:
+// waiting in the collection as a session's listener thread does (mouse.native_wait), and
+// collecting without waiting with the readers' 1 ms idle, as a frame loop's poll() does
+// (mouse.native_poll). Each RUN line's thread is herd-mice; GROUP_caller lines carry the
+// collecting thread's own time.
 //   peer_herdinput HELPER DIR MOTION_EVENTS RATE ROUNDS
 // Prints RUN lines for PeerSummary.
 #include <cstdio>
@@ -14,11 +16,12 @@
 #include "MiceHub.h"
 #include "MiceRecords.h"
 #include "ReaderRun.h"
+#include "TaskCpu.h"
 #include "TimeLog.h"
 
 namespace {
 
-constexpr int batchRecords = 256;  // as many as MouseSession takes per call
+constexpr int batchRecords = 1024;  // as many as MouseSession takes per call
 constexpr std::int64_t waitNs = 20000000;
 
 std::int32_t field(const std::uint8_t* record, std::uint32_t at) {
@@ -87,11 +90,15 @@ int main(int argc, char** argv) {
       }
       TimeLog arrivals(static_cast<std::size_t>(events));
       std::string stamps = runPath(directory, way.group, round, "stamps");
+      std::int64_t drainer = namedThreadCpuNs("herd-mice");
       RunCost cost = measureRun(helper, "motion " + std::to_string(events) + " " + std::to_string(rate) + " " + stamps,
                                 events, [&]() { return reader.collect(mouse, way.timeoutNs, &arrivals); });
+      std::int64_t drainerNs = namedThreadCpuNs("herd-mice") - drainer;
       if (round == 0) continue;
       arrivals.write(runPath(directory, way.group, round, "arrivals"));
       auto delivered = static_cast<std::int64_t>(arrivals.size());
+      printRun(std::string(way.group) + "_caller", round, 100, events, delivered, cost, delivered);
+      cost.threadNs = drainerNs;
       printRun(way.group, round, 100, events, delivered, cost, delivered);
     }
   }

@@ -9,13 +9,14 @@ import java.util.List;
 import java.util.Optional;
 
 /**
- * The mouse rows of the herd.input API (see MouseRows): a MouseSession, whose own thread
- * collects the events, read with its non-blocking poll(); the collecting thread's CPU time is
- * taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame,
+ * The mouse rows of the herd.input API (see MouseRows): a MouseSession, whose native thread
+ * (herd-mice) drains the mice into its ring, read with its non-blocking poll(), which takes the
+ * ring's records on the program's thread; the native thread's CPU time is taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame,
  * and the same JVM at rest with the session closed. Arguments as MouseRows.run takes them,
  * then REST_SECONDS PAIR_RATE PAIR_SECONDS.
  */
 public final class MouseSessionRows extends MouseRows {
+    /** The session's native reading thread, by its system name. */
     private static final String COLLECTOR = "herd-mice";
     private static final String SECOND_MOUSE = PeerRun.MOUSE_NAME + " 2";
     private static final long FRAME_NS = 16_000_000L;

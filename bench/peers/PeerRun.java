@@ -1,4 +1,7 @@
+import java.io.File;
 import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 
@@ -86,7 +89,11 @@ final class PeerRun {
         return cost;
     }
 
-    /** The CPU time of the live thread of that name; 0 for none. */
+    /**
+     * The CPU time of the live thread of that name: a Java thread, or else a native one by its
+     * system name (/proc/self/task/N/comm, as a native library names its own threads), whose
+     * time on the CPU schedstat gives in nanoseconds; 0 for none.
+     */
     static long threadCpuNs(String name) {
         if (name == null) {
             return 0;
@@ -94,6 +101,23 @@ final class PeerRun {
         for (Thread thread : Thread.getAllStackTraces().keySet()) {
             if (name.equals(thread.getName())) {
                 return Math.max(0, THREADS.getThreadCpuTime(thread.getId()));
+            }
+        }
+        return nativeThreadCpuNs(name);
+    }
+
+    private static long nativeThreadCpuNs(String name) {
+        File[] tasks = new File("/proc/self/task").listFiles();
+        for (File task : tasks != null ? tasks : new File[0]) {
+            try {
+                String named = new String(Files.readAllBytes(new File(task, "comm").toPath()), StandardCharsets.US_ASCII);
+                if (named.trim().equals(name)) {
+                    String schedstat = new String(Files.readAllBytes(new File(task, "schedstat").toPath()),
+                            StandardCharsets.US_ASCII);
+                    return Long.parseLong(schedstat.trim().split("\\s+")[0]);
+                }
+            } catch (IOException | NumberFormatException gone) {
+                // The thread ended meanwhile.
             }
         }
         return 0;

@@ -51,11 +51,12 @@ class PeerRows {
     const char* reader = "mouse.evdev";
     if (!runs({"mouse.session", "mouse.session_collector", reader})) return;
     std::string rate = " (" + std::to_string(measures_.sentPerRound("mouse.session")) + " paced events a round)";
-    printRow({"MouseSession: CPU per event, the session's reading thread (herd-mice, collect and queue) vs plain evdev "
-              "reader" + rate,
+    printRow({"MouseSession: CPU per event, the session's reading thread (herd-mice, native: drains the kernel into "
+              "its ring) vs plain evdev reader" + rate,
               measures_.threadCpuUs("mouse.session_collector"), measures_.threadCpuUs(reader), "us", 1.2,
               "<= 1.2x reader"});
-    printRow({"MouseSession: CPU per event, the program's thread (poll() with 1 ms idle) vs plain evdev reader",
+    printRow({"MouseSession: CPU per event, the program's thread (poll() with 1 ms idle, taking the ring's records) vs "
+              "plain evdev reader",
               measures_.threadCpuUs("mouse.session"), measures_.threadCpuUs(reader), "us", 1.2, "<= 1.2x reader"});
     printRow({"MouseSession: CPU per event, whole process vs plain evdev reader", measures_.processCpuUs("mouse.session"),
               measures_.processCpuUs(reader), "us", -1.0, "(information)"});
@@ -74,12 +75,19 @@ class PeerRows {
               measures_.latencyUs(reader, 0.99), "us", 500.0, "<= reader + 0.5 ms", GoalKind::WithinMargin});
     printRow({"MouseSession: latency median vs plain evdev reader", measures_.latencyUs("mouse.session", 0.5),
               measures_.latencyUs(reader, 0.5), "us", -1.0, "(information)"});
-    const Library natives[] = {{"mouse.native_wait", "herdinput's collect called directly, waiting as herd-mice does"},
-                               {"mouse.native_poll", "herdinput's collect called directly, 1 ms idle as the reader"}};
+    const Library natives[] = {{"mouse.native_wait", "herdinput called directly, collect waiting as a listener thread does"},
+                               {"mouse.native_poll", "herdinput called directly, collect with 1 ms idle as poll()"}};
     for (const Library& native : natives) {
       if (!runs({native.group})) continue;
-      printRow({std::string(native.name) + ": CPU per event vs plain evdev reader", measures_.threadCpuUs(native.group),
-                measures_.threadCpuUs(reader), "us", -1.0, "(information)"});
+      printRow({std::string(native.name) + ": CPU per event of herd-mice vs plain evdev reader",
+                measures_.threadCpuUs(native.group), measures_.threadCpuUs(reader), "us", -1.0, "(information)"});
+      std::string caller = std::string(native.group) + "_caller";
+      if (runs({caller.c_str()})) {
+        printRow({std::string(native.name) + ": CPU per event of the collecting thread vs plain evdev reader",
+                  measures_.threadCpuUs(caller), measures_.threadCpuUs(reader), "us", -1.0, "(information)"});
+        printRow({std::string(native.name) + ": CPU per event, whole process vs plain evdev reader",
+                  measures_.processCpuUs(native.group), measures_.processCpuUs(reader), "us", -1.0, "(information)"});
+      }
       printRow({std::string(native.name) + ": latency p99 (median " + format(measures_.latencyUs(native.group, 0.5)) +
                     " us) vs plain evdev reader (" + format(measures_.latencyUs(reader, 0.5)) + " us)",
                 measures_.latencyUs(native.group, 0.99), measures_.latencyUs(reader, 0.99), "us", 500.0,
@@ -117,7 +125,7 @@ class PeerRows {
               GoalKind::WithinMargin});
     if (measures_.hasPairs("pair.session_collector")) {
       PairSum collector = sum(measures_.pairs("pair.session_collector"));
-      printRow({"MouseSession, two mice: CPU per event, herd-mice thread vs plain evdev reader",
+      printRow({"MouseSession, two mice: CPU per event, herd-mice thread (native) vs plain evdev reader",
                 collector.threadUsPerEvent(), reader.threadUsPerEvent(), "us", -1.0, "(information)"});
       printRow({"MouseSession, two mice: CPU per event, whole process vs plain evdev reader",
                 collector.processUsPerEvent(), reader.processUsPerEvent(), "us", -1.0, "(information)"});
