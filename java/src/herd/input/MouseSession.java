@@ -498,14 +498,14 @@ public final class MouseSession implements AutoCloseable {
             }
             return packet;
         }
-        long deadline = System.nanoTime() + timeoutNanos;
+        long deadline = timeoutNanos > 0 ? System.nanoTime() + timeoutNanos : 0;
         for (;;) {
             MousePacket packet = queue.poll();
             if (packet != null) {
                 return packet;
             }
             checkOpen();
-            long left = timeoutNanos < 0 ? TAKER_SLICE_NANOS : deadline - System.nanoTime();
+            long left = timeoutNanos <= 0 ? (timeoutNanos == 0 ? 0 : TAKER_SLICE_NANOS) : deadline - System.nanoTime();
             if (left <= 0) {
                 collectBatch();
                 packet = queue.poll();
@@ -586,9 +586,10 @@ public final class MouseSession implements AutoCloseable {
 
     /** The next per-axis event, waiting up to timeoutNanos (forever when negative); with perAxis held. */
     private MouseEvent nextEvent(long timeoutNanos) throws InterruptedException {
-        long deadline = System.nanoTime() + timeoutNanos;
+        // No clock for a poll that does not wait: a frame loop's empty poll() costs little.
+        long deadline = timeoutNanos > 0 ? System.nanoTime() + timeoutNanos : 0;
         while (unfolded.isEmpty()) {
-            long left = timeoutNanos < 0 ? -1 : Math.max(0, deadline - System.nanoTime());
+            long left = timeoutNanos <= 0 ? timeoutNanos : Math.max(0, deadline - System.nanoTime());
             MousePacket packet = waitQueued(left);
             if (packet == null) {
                 return null;
