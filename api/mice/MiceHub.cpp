@@ -5,8 +5,8 @@
 // not overflow whenever the collecting thread is late. Input of several mice enters the ring
 // in the order of its time stamps (the devices report on the monotonic clock), one packet per
 // frame; a device that fails to read is gone and its removal follows its input. While input
-// streams the thread drains at most once per streamingPaceNanos, a wake-up per pace rather
-// than per packet; input after a quiet spell is drained at once. collectMice takes records
+// streams the thread drains once per streamingPaceNanos, a wake-up per pace rather than per
+// packet; input after a quiet spell is drained at once. collectMice takes records
 // out of the ring, waiting on it.
 #include "MiceHub.h"
 
@@ -44,7 +44,7 @@ constexpr uint32_t watchTag = 1;
 constexpr uint32_t firstMouseTag = 2;
 constexpr int maxListed = 256;
 constexpr uint32_t textCapacity = 128;
-constexpr int64_t streamingPaceNanos = 1000000;
+int64_t streamingPaceNanos = defaultMiceStreamingPaceNanos;
 constexpr int32_t stagedCapacity = 256;
 
 enum class MouseState {
@@ -291,36 +291,35 @@ bool drainInput() {
   return any;
 }
 
-// Waits until the streaming pace since the last drain is over; false when the stop came.
-bool awaitStreamingPace(int64_t lastDrainedNanos) {
-  int64_t left = lastDrainedNanos + streamingPaceNanos - monotonicNanos();
-  if (lastDrainedNanos == 0 || left <= 0) return true;
+// Sleeps one streaming pace unless the stop comes; false for the stop.
+bool sleepStreamingPace() {
   pollfd stop = {stopFd, POLLIN, 0};
-  timespec wait = {0, static_cast<long>(left)};
+  timespec wait = {static_cast<time_t>(streamingPaceNanos / 1000000000), static_cast<long>(streamingPaceNanos % 1000000000)};
   return ppoll(&stop, 1, &wait, nullptr) <= 0;
 }
 
+// While input streams the thread sleeps a pace after each drain and then asks epoll without
+// waiting: one wake-up per pace, as a reader that sleeps between reads. A drain that finds
+// nothing ends the stream, and the thread waits in epoll again.
 void* drainUntilStopped(void*) {
-  int64_t lastDrainedNanos = 0;
+  bool streaming = false;
   for (;;) {
+    if (streaming && !sleepStreamingPace()) return nullptr;
     epoll_event ready[mouseCapacity + 2];
-    int count = epoll_wait(epollFd, ready, mouseCapacity + 2, -1);
+    int count = epoll_wait(epollFd, ready, mouseCapacity + 2, streaming ? 0 : -1);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return nullptr;
-    bool input = false;
     for (int i = 0; i < count; ++i) {
       uint32_t tag = ready[i].data.u32;
       if (tag == stopTag) return nullptr;
       if (tag == watchTag) {
         readNodeChanges();
-        input = true;  // a new mouse may bring input at once
       } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
         mice[tag - firstMouseTag].mayHaveInput = true;
-        input = true;
       }
     }
-    if (input && !awaitStreamingPace(lastDrainedNanos)) return nullptr;
-    if (input && drainInput()) lastDrainedNanos = monotonicNanos();
+    // Also a mouse just opened may bring input at once.
+    streaming = drainInput();
   }
 }
 
@@ -460,6 +459,8 @@ void stopMice() {
 }
 
 const int32_t* miceWaitingCount() { return ring.publishedCount(); }
+
+void setMiceStreamingPace(int64_t nanos) { streamingPaceNanos = nanos > 0 ? nanos : defaultMiceStreamingPaceNanos; }
 
 uint32_t miceDropped() {
   std::lock_guard<std::mutex> hold(hubLock);

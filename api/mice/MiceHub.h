@@ -11,6 +11,9 @@
 // added and removed records (about four seconds of two mice at 2,000 packets a second).
 constexpr int32_t miceRingCapacity = 16384;
 constexpr int32_t miceRingKeptRoom = 64;
+// How often the Linux session's thread drains while input streams, by default: the kernel's
+// buffer of a reader holds about 17 ms of a fast mouse.
+constexpr int64_t defaultMiceStreamingPaceNanos = 1000000;
 
 // Starts the session with the mice present now; they are reported as added by the first
 // collection. False when a session is running or the system refuses epoll or the wake-up.
@@ -35,6 +38,9 @@ const int32_t* miceWaitingCount();
 
 // The packets the ring dropped since the session started, over all mice.
 uint32_t miceDropped();
+
+// Sets the Linux session's streaming pace (0: the default), for measurements; before startMice.
+void setMiceStreamingPace(int64_t nanos);
 
 // The name, physical path and unique id of a mouse reported added and not yet reported
 // removed before the last collection, as modified UTF-8; null for any other id.

@@ -3,8 +3,9 @@
 // the records out in two ways, each in rounds of paced motion like the plain evdev reader:
 // waiting in the collection as a session's listener thread does (mouse.native_wait), and
 // collecting without waiting with the readers' 1 ms idle, as a frame loop's poll() does
-// (mouse.native_poll). Each RUN line's thread is herd-mice; GROUP_caller lines carry the
-// collecting thread's own time.
+// (mouse.native_poll), the latter also with the session's thread paced at 2 and 4 ms while
+// input streams (mouse.native_poll_pace2, _pace4). Each RUN line's thread is herd-mice;
+// GROUP_caller lines carry the collecting thread's own time.
 //   peer_herdinput HELPER DIR MOTION_EVENTS RATE ROUNDS
 // Prints RUN lines for PeerSummary.
 #include <cstdio>
@@ -82,8 +83,19 @@ int main(int argc, char** argv) {
   struct Way {
     const char* group;
     std::int64_t timeoutNs;
+    std::int64_t paceNs;  // 0: the session's default
   };
-  for (const Way& way : {Way{"mouse.native_wait", waitNs}, Way{"mouse.native_poll", 0}}) {
+  std::int64_t pace = 0;
+  for (const Way& way : {Way{"mouse.native_wait", waitNs, 0}, Way{"mouse.native_poll", 0, 0},
+                         Way{"mouse.native_poll_pace2", 0, 2000000}, Way{"mouse.native_poll_pace4", 0, 4000000}}) {
+    if (way.paceNs != pace) {
+      // The pace is the session's from its start.
+      stopMice();
+      setMiceStreamingPace(way.paceNs);
+      pace = way.paceNs;
+      mouse = startMice() ? reader.find("Herd Peer Mouse") : -1;
+      if (mouse < 0) return 1;
+    }
     // Round 0 warms up and is not printed.
     for (int round = 0; round <= rounds; ++round) {
       while (reader.collect(mouse, 0, nullptr) >= 0) {

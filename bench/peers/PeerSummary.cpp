@@ -76,7 +76,9 @@ class PeerRows {
     printRow({"MouseSession: latency median vs plain evdev reader", measures_.latencyUs("mouse.session", 0.5),
               measures_.latencyUs(reader, 0.5), "us", -1.0, "(information)"});
     const Library natives[] = {{"mouse.native_wait", "herdinput called directly, collect waiting as a listener thread does"},
-                               {"mouse.native_poll", "herdinput called directly, collect with 1 ms idle as poll()"}};
+                               {"mouse.native_poll", "herdinput called directly, collect with 1 ms idle as poll()"},
+                               {"mouse.native_poll_pace2", "the same, herd-mice paced at 2 ms while input streams"},
+                               {"mouse.native_poll_pace4", "the same, herd-mice paced at 4 ms while input streams"}};
     for (const Library& native : natives) {
       if (!runs({native.group})) continue;
       printRow({std::string(native.name) + ": CPU per event of herd-mice vs plain evdev reader",

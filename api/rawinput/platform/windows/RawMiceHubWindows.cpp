@@ -162,6 +162,9 @@ void stopMice() {
 
 const int32_t* miceWaitingCount() { return rawMiceWaitingCount(); }
 
+// Raw Input comes in the capture thread's batches: no pace to set.
+void setMiceStreamingPace(int64_t) {}
+
 uint32_t miceDropped() {
   if (!running) return 0;
   RawMiceHold hold;
