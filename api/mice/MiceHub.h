@@ -12,8 +12,10 @@
 constexpr int32_t miceRingCapacity = 16384;
 constexpr int32_t miceRingKeptRoom = 64;
 // How often the Linux session's thread drains while input streams, by default: the kernel's
-// buffer of a reader holds about 17 ms of a fast mouse.
-constexpr int64_t defaultMiceStreamingPaceNanos = 1000000;
+// buffer of a reader holds about 17 ms of a fast mouse. Measured under emulation, 2 ms brought
+// the thread below the plain reader's CPU per event (0.95x, against 1.59x at 1 ms) with its
+// latency tail no worse (docs/performance.md).
+constexpr int64_t defaultMiceStreamingPaceNanos = 2000000;
 
 // Starts the session with the mice present now; they are reported as added by the first
 // collection. False when a session is running or the system refuses epoll or the wake-up.

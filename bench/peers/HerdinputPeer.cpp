@@ -3,8 +3,8 @@
 // the records out in two ways, each in rounds of paced motion like the plain evdev reader:
 // waiting in the collection as a session's listener thread does (mouse.native_wait), and
 // collecting without waiting with the readers' 1 ms idle, as a frame loop's poll() does
-// (mouse.native_poll), the latter also with the session's thread paced at 2 and 4 ms while
-// input streams (mouse.native_poll_pace2, _pace4). Each RUN line's thread is herd-mice;
+// (mouse.native_poll), the latter also with the session's thread paced at 1 and 4 ms while
+// input streams instead of its default (mouse.native_poll_pace1, _pace4). Each RUN line's thread is herd-mice;
 // GROUP_caller lines carry the collecting thread's own time.
 //   peer_herdinput HELPER DIR MOTION_EVENTS RATE ROUNDS
 // Prints RUN lines for PeerSummary.
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
   };
   std::int64_t pace = 0;
   for (const Way& way : {Way{"mouse.native_wait", waitNs, 0}, Way{"mouse.native_poll", 0, 0},
-                         Way{"mouse.native_poll_pace2", 0, 2000000}, Way{"mouse.native_poll_pace4", 0, 4000000}}) {
+                         Way{"mouse.native_poll_pace1", 0, 1000000}, Way{"mouse.native_poll_pace4", 0, 4000000}}) {
     if (way.paceNs != pace) {
       // The pace is the session's from its start.
       stopMice();

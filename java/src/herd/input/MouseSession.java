@@ -26,8 +26,8 @@ import java.util.function.Supplier;
  * ({@code herd-mice}) that reads their input into a native ring of 16,384 records on Linux
  * (4,096 on Windows), whatever the program's threads and the JVM do, and sees mice plugged in
  * while it runs ({@link MouseListener#mouseAdded}). It waits until input arrives (nothing runs
- * while no mouse moves); while input streams it reads on Linux at most once per millisecond,
- * so that a fast mouse costs one wake-up per batch rather than one per packet; input after a
+ * while no mouse moves); while input streams it reads on Linux once per 2 ms, so that a fast
+ * mouse costs one wake-up per batch rather than one per packet; input after a
  * quiet spell is read at once. The session runs no Java thread of its own until a listener is
  * added: {@link #poll()}, {@link #drainPackets} and the other queue methods take what the ring
  * holds on the calling thread, in one native call, and none when the ring is empty. On Linux
