@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "RemoteCoreFixture.h"
+#include "RemoteMailbox.h"
 #include "SimWorldLock.h"
 
 namespace {
@@ -67,6 +68,88 @@ TEST_F(RemoteThreadsTest, WritesFromAnotherThreadWhileReading) {
   EXPECT_EQ(taken, 100);
   std::lock_guard<std::mutex> hold(world);
   EXPECT_EQ(remote.leds(), 99 & 0x0F);
+}
+
+// The handle's own reading thread: every record lands in the mailbox in order, and the
+// set-up goes on as it does for a caller's reads (the record becomes whole).
+TEST_F(RemoteThreadsTest, TheReadingThreadPublishesEveryRecordInOrder) {
+  bus.addRemote();
+  std::int64_t handle = openFirst();
+  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
+  EXPECT_FALSE(remoteStartReading(handle, "herd-remote-1")) << "one reading thread a handle";
+  std::int64_t after = 0;
+  RemoteRecord batch[remoteMailboxCapacity];
+  std::uint32_t whole = RemoteHasData | RemoteHasAcceleration | RemoteBatteryKnown;
+  RemoteRecord newest = {};
+  while ((newest.flags & whole) != whole) {
+    std::int64_t missed = 0;
+    std::int32_t taken = remoteTake(handle, after, batch, remoteMailboxCapacity, 1000000000LL, missed);
+    ASSERT_GT(taken, 0);
+    EXPECT_EQ(missed, 0);
+    for (std::int32_t i = 0; i < taken && i < remoteMailboxCapacity; ++i) {
+      EXPECT_EQ(batch[i].sequence, after + 1 + i) << "none lost, none twice";
+    }
+    after += taken;
+    newest = batch[(taken < remoteMailboxCapacity ? taken : remoteMailboxCapacity) - 1];
+  }
+  RemoteRecord latest = {};
+  EXPECT_EQ(remoteLatest(handle, 0, latest), remoteReadState);
+  EXPECT_GE(latest.sequence, after);
+}
+
+// Closing while the thread waits for a report that never comes: close returns once the
+// thread has ended, and the mailbox then says Gone to a waiting taker.
+TEST_F(RemoteThreadsTest, CloseEndsTheReadingThreadWhileItWaits) {
+  bus.addRemote();
+  std::int64_t handle = openFirst();
+  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
+  RemoteRecord latest = {};
+  while (remoteLatest(handle, 0, latest) != remoteReadState) std::this_thread::yield();
+  {
+    std::lock_guard<std::mutex> hold(world);
+    bus.holdInput(true);
+  }
+  std::atomic<int> taken{99};
+  std::thread taker([&] {
+    std::int64_t missed = 0;
+    taken = remoteTake(handle, 1LL << 40, nullptr, 0, 3600LL * 1000000000LL, missed);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(taken.load(), 99);
+  remoteClose(handle);
+  taker.join();
+  EXPECT_EQ(taken.load(), remoteReadGone);
+  EXPECT_EQ(remoteLatest(handle, 1LL << 40, latest), remoteReadGone);
+  std::lock_guard<std::mutex> hold(world);
+  EXPECT_GE(sent(WiiOutReportingMode, 0x00, WiiInButtons), 1u) << "buttons-only reporting at close";
+}
+
+// LEDs and rumble asked for while the thread reads reach the remote between its slices, and
+// the asker does not wait for the device.
+TEST_F(RemoteThreadsTest, WishesReachTheRemoteBetweenSlices) {
+  SimWiimote& remote = bus.addRemote();
+  std::int64_t handle = openFirst();
+  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
+  RemoteRecord latest = {};
+  while (remoteLatest(handle, 0, latest) != remoteReadState) std::this_thread::yield();
+  EXPECT_TRUE(remoteWishLeds(handle, 0x9));
+  EXPECT_TRUE(remoteWishRumble(handle, true));
+  for (;;) {
+    std::int64_t known = latest.sequence;
+    std::int64_t missed = 0;
+    remoteTake(handle, known, nullptr, 0, 1000000000LL, missed);
+    remoteLatest(handle, known, latest);
+    if (latest.leds == 0x9 && (latest.flags & RemoteRumbling) != 0) break;
+  }
+  {
+    std::lock_guard<std::mutex> hold(world);
+    EXPECT_EQ(remote.leds(), 0x9);
+    EXPECT_TRUE(remote.rumble());
+  }
+  remoteClose(handle);
+  std::lock_guard<std::mutex> hold(world);
+  EXPECT_FALSE(remote.rumble()) << "close switches it off";
+  EXPECT_FALSE(remoteWishLeds(1LL << 20, 1)) << "a stale handle";
 }
 
 }  // namespace

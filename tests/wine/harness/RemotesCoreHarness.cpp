@@ -1,8 +1,9 @@
 // Drives the real herdinput DLL's remotes' core under Wine against the virtual remotes that the
 // program starting it has made: Wine's own HID bus lists their hidraw nodes; the core reaches
-// them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each, reads each
-// until its whole record has come in the mode without an extension, lights and rumbles them,
-// closes them (a read then ends Gone), and watches for changes once.
+// them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each (each with
+// a reading thread of its own), takes each one's records in order until its whole record has
+// come in the mode without an extension, lights and rumbles them, closes them (the mailbox
+// then says Gone), and watches for changes once.
 //
 //   remotes_core_harness <path of herdinput.dll> <remotes expected>
 #include <windows.h>
@@ -24,8 +25,9 @@ constexpr int readLimit = 300;  // reports; each remote streams one every 10 ms
 constexpr jlong readNanos = 200000000;
 
 using ListFunction = jobjectArray(JNICALL*)(JNIEnv*, jclass);
-using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring);
-using ReadFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong);
+using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring, jstring);
+using LatestFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong);
+using TakeFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong, jlong);
 using SetFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jint);
 using SetRumbleFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jboolean);
 using HandleFunction = void(JNICALL*)(JNIEnv*, jclass, jlong);
@@ -35,8 +37,9 @@ using WatchFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jlong);
 struct Core {
   explicit Core(JniLibrary& library)
       : list(library.method<ListFunction>(nativeClass, "list", 8)),
-        open(library.method<OpenFunction>(nativeClass, "open", 12)),
-        read(library.method<ReadFunction>(nativeClass, "read", 28)),
+        open(library.method<OpenFunction>(nativeClass, "open", 16)),
+        latest(library.method<LatestFunction>(nativeClass, "latest", 28)),
+        take(library.method<TakeFunction>(nativeClass, "take", 36)),
         setLeds(library.method<SetFunction>(nativeClass, "setLeds", 20)),
         setRumble(library.method<SetRumbleFunction>(nativeClass, "setRumble", 20)),
         close(library.method<HandleFunction>(nativeClass, "close", 16)),
@@ -45,11 +48,12 @@ struct Core {
         watch(library.method<WatchFunction>(nativeClass, "watch", 24)),
         watchStop(library.method<HandleFunction>(nativeClass, "watchStop", 16)) {}
   bool complete() const {
-    return list && open && read && setLeds && setRumble && close && release && watchStart && watch && watchStop;
+    return list && open && latest && take && setLeds && setRumble && close && release && watchStart && watch && watchStop;
   }
   ListFunction list;
   OpenFunction open;
-  ReadFunction read;
+  LatestFunction latest;
+  TakeFunction take;
   SetFunction setLeds;
   SetRumbleFunction setRumble;
   HandleFunction close;
@@ -59,10 +63,16 @@ struct Core {
   HandleFunction watchStop;
 };
 
-// Reads until a record of report 0x33 with acceleration and the battery has come.
-bool readUntilWhole(const Core& core, JNIEnv* env, jlong handle, jobject buffer, const RemoteRecord& record) {
+// Takes records one at a time, each after the last (the oldest the ring holds), until a record of report 0x33
+// with acceleration and the battery has come.
+bool takeUntilWhole(const Core& core, JNIEnv* env, jlong handle, jobject buffer, const RemoteRecord& record) {
+  jlong after = 0;
   for (int i = 0; i < readLimit; ++i) {
-    if (core.read(env, nullptr, handle, buffer, readNanos) == remoteReadGone) return false;
+    jint taken = core.take(env, nullptr, handle, buffer, after, readNanos);
+    if (taken == remoteReadGone) return false;
+    if (taken == 0) continue;
+    if (record.sequence <= after) return false;  // oldest first, each after the last
+    after = record.sequence;
     std::uint32_t whole = RemoteHasData | RemoteHasAcceleration | RemoteHasDots | RemoteDotSizes | RemoteBatteryKnown;
     if (record.reportId == 0x33 && (record.flags & whole) == whole) return true;
   }
@@ -90,16 +100,16 @@ int main(int argc, char** argv) {
   check(paths.size() == static_cast<std::size_t>(std::atoi(argv[2])), "list gives every remote");
   std::vector<jlong> handles;
   for (const std::string& path : paths) {
-    jlong handle = core.open(env, nullptr, jni.newString(path));
+    jlong handle = core.open(env, nullptr, jni.newString(path), jni.newString("herd-remote"));
     check(handle != 0, "open " + path);
     if (handle != 0) handles.push_back(handle);
   }
-  if (!paths.empty()) check(core.open(env, nullptr, jni.newString(paths[0])) == 0, "a remote open already is refused");
+  if (!paths.empty()) check(core.open(env, nullptr, jni.newString(paths[0]), jni.newString("herd-remote")) == 0, "a remote open already is refused");
 
   RemoteRecord record = {};
   jobject buffer = jni.newDirectBuffer(&record, sizeof(record));
   for (std::size_t i = 0; i < handles.size(); ++i) {
-    check(readUntilWhole(core, env, handles[i], buffer, record), "remote " + std::to_string(i) + " reads whole records");
+    check(takeUntilWhole(core, env, handles[i], buffer, record), "remote " + std::to_string(i) + " reads whole records");
     std::printf("remote %zu: report %02X, flags %04X, battery %d, Z %.2f g, product %04X\n", i, record.reportId,
                 record.flags, record.battery, record.acceleration[2], record.productId);
     check(core.setLeds(env, nullptr, handles[i], static_cast<jint>(1u << i)) == JNI_TRUE, "LEDs");
@@ -108,7 +118,7 @@ int main(int argc, char** argv) {
   }
   for (jlong handle : handles) {
     core.close(env, nullptr, handle);
-    check(core.read(env, nullptr, handle, buffer, readNanos) == remoteReadGone, "a closed remote reads Gone");
+    check(core.latest(env, nullptr, handle, buffer, 0x7FFFFFFFFFFFFFFFLL) == remoteReadGone, "a closed remote says Gone");
     core.release(env, nullptr, handle);
   }
 

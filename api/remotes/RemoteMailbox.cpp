@@ -1,0 +1,72 @@
+#include "RemoteMailbox.h"
+
+#include "MiceClock.h"
+
+namespace {
+
+// Takers wait in real time, whatever clock the reads run on.
+std::int64_t nowMs() { return monotonicNanos() / 1000000; }
+
+std::int32_t slotOf(std::int64_t sequence) {
+  return static_cast<std::int32_t>(sequence % remoteMailboxCapacity);
+}
+
+}  // namespace
+
+void RemoteMailbox::reset() {
+  RemoteSignalHeld held(signal_);
+  newest_ = 0;
+  held_ = 0;
+  gone_ = false;
+}
+
+void RemoteMailbox::publish(const RemoteRecord& record) {
+  {
+    RemoteSignalHeld held(signal_);
+    newest_ = record.sequence;
+    ring_[slotOf(newest_)] = record;
+    if (held_ < remoteMailboxCapacity) ++held_;
+  }
+  signal_.notifyAll();
+}
+
+void RemoteMailbox::publishGone() {
+  {
+    RemoteSignalHeld held(signal_);
+    gone_ = true;
+  }
+  signal_.notifyAll();
+}
+
+std::int64_t RemoteMailbox::oldestHeld() const { return newest_ - held_ + 1; }
+
+std::int32_t RemoteMailbox::take(std::int64_t after, RemoteRecord* into, std::int32_t capacity,
+                                 std::int64_t timeoutMs, std::int64_t& missed) {
+  missed = 0;
+  RemoteSignalHeld held(signal_);
+  std::int64_t deadline = nowMs() + (timeoutMs > 0 ? timeoutMs : 0);
+  for (;;) {
+    if (newest_ > after) break;
+    if (gone_) return remoteReadGone;
+    std::int64_t left = deadline - nowMs();
+    if (left <= 0) return 0;
+    signal_.wait(left);
+  }
+  std::int64_t first = after + 1;
+  if (first < oldestHeld()) {
+    missed = oldestHeld() - first;
+    first = oldestHeld();
+  }
+  std::int32_t count = static_cast<std::int32_t>(newest_ - first + 1);
+  for (std::int32_t i = 0; i < count && i < capacity; ++i) into[i] = ring_[slotOf(first + i)];
+  return count;
+}
+
+std::int32_t RemoteMailbox::latest(std::int64_t known, RemoteRecord& into) {
+  RemoteSignalHeld held(signal_);
+  if (newest_ > known) {
+    into = ring_[slotOf(newest_)];
+    return remoteReadState;
+  }
+  return gone_ ? remoteReadGone : remoteReadNothing;
+}
