@@ -71,6 +71,11 @@ REMOTES_EXPORT(jint, take, jlong handle, jobject batch, jlong afterSequence, jlo
   return remoteTake(handle, afterSequence, into, capacity, timeoutNanos, missed);
 }
 
+REMOTES_EXPORT(void, wake, jlong handle) {
+  (void)env;
+  remoteWakeTakers(handle);
+}
+
 // The reading thread sends these between two read slices; the caller does not wait for it.
 REMOTES_EXPORT(jboolean, setLeds, jlong handle, jint leds) {
   (void)env;

@@ -140,6 +140,10 @@ std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord&
   return result;
 }
 
+void remoteWakeTakers(std::int64_t handle) {
+  withRemote(handle, [&](OpenRemote& remote) { remote.mailbox.wakeTakers(); });
+}
+
 bool remoteWishLeds(std::int64_t handle, std::uint32_t leds) {
   return withRemote(handle, [&](OpenRemote& remote) { remote.reader.wishLeds(leds); });
 }

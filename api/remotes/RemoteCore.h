@@ -29,6 +29,8 @@ bool remoteStartReading(std::int64_t handle, const char* threadName);
 std::int32_t remoteTake(std::int64_t handle, std::int64_t after, RemoteRecord* into, std::int32_t capacity,
                         std::int64_t timeoutNanos, std::int64_t& missed);
 std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into);
+// Ends the takes waiting on the handle's mailbox now (each gives what it has, maybe 0).
+void remoteWakeTakers(std::int64_t handle);
 // LEDs and rumble for the reading thread to send between two slices; false for a stale handle.
 bool remoteWishLeds(std::int64_t handle, std::uint32_t leds);
 bool remoteWishRumble(std::int64_t handle, bool on);

@@ -11,6 +11,9 @@
 #include "RemoteSignal.h"
 
 constexpr std::int32_t remoteMailboxCapacity = 256;
+// Records whose buttons differ from the record before them are kept apart too, so that a taker
+// that fell behind the ring still hears of the last this many button changes.
+constexpr std::int32_t remoteMailboxChanges = 64;
 
 class RemoteMailbox {
  public:
@@ -25,11 +28,14 @@ class RemoteMailbox {
   void publishGone();
 
   // Copies the records after sequence `after`, oldest first, at most capacity of them (none
-  // with capacity 0), waiting up to timeoutMs for one. Gives how many there were (copied or
-  // not), 0 when none came in time, or remoteReadGone once the remote has gone and nothing
-  // after `after` is left; missed gets how many after `after` the ring no longer held.
+  // with capacity 0), waiting up to timeoutMs for one: of those the ring no longer holds, the
+  // button changes kept, then the ring's. Gives how many there were (copied or not), 0 when
+  // none came in time, or remoteReadGone once the remote has gone and nothing after `after` is
+  // left; missed gets how many after `after` were lost.
   std::int32_t take(std::int64_t after, RemoteRecord* into, std::int32_t capacity, std::int64_t timeoutMs,
                     std::int64_t& missed);
+  // Ends the takes that wait now: each gives what it has then, which may be 0.
+  void wakeTakers();
   // The newest record when its sequence is after `known` (remoteReadState), remoteReadNothing,
   // or remoteReadGone once the remote has gone and nothing newer is left.
   std::int32_t latest(std::int64_t known, RemoteRecord& into);
@@ -39,8 +45,11 @@ class RemoteMailbox {
 
   RemoteSignal signal_;
   RemoteRecord ring_[remoteMailboxCapacity] = {};
+  RemoteRecord changes_[remoteMailboxChanges] = {};
+  std::int64_t changeCount_ = 0;
   std::int64_t newest_ = 0;
   std::int32_t held_ = 0;
+  std::uint32_t wakes_ = 0;
   bool gone_ = false;
 };
 

@@ -1,5 +1,7 @@
 #include "RemoteReader.h"
 
+#include "RemoteClock.h"
+
 bool RemoteReader::start(const char* name) {
   ledsWished_.store(noWish);
   rumbleWished_.store(noWish);
@@ -33,7 +35,11 @@ void RemoteReader::readUntilGone() {
     sendWishes();
     std::int32_t result = session_.read(record, remoteReadSliceMs);
     if (result == remoteReadGone) break;
-    if (result == remoteReadState) mailbox_.publish(record);
+    if (result == remoteReadState) {
+      mailbox_.publish(record);
+    } else {
+      remoteIdlePause();
+    }
   }
   mailbox_.publishGone();
 }

@@ -62,6 +62,26 @@ INSTANTIATE_TEST_SUITE_P(
                       TakeCase{100, 0, 16, 100, 1, 0},                // a small batch gets the oldest
                       TakeCase{100, 50, 0, 50, 0, 0}));               // no room: only the count
 
+// A taker far behind still gets the button changes the ring lost, in order, before the ring.
+TEST(MailboxTakeChanges, ButtonChangesOutliveTheRing) {
+  RemoteMailbox mailbox;
+  mailbox.reset();
+  std::int64_t last = 3 * ring;
+  for (std::int64_t n = 1; n <= last; ++n) {
+    RemoteRecord record = numbered(n);
+    record.buttons = (n == 10 || n == 11 || n == 300) ? 0x8u : 0u;  // pressed at 10, 300; released at 12, 301
+    mailbox.publish(record);
+  }
+  std::vector<RemoteRecord> into(static_cast<std::size_t>(ring + 8));
+  std::int64_t missed = 0;
+  std::int32_t count = mailbox.take(0, into.data(), ring + 8, 0, missed);
+  ASSERT_EQ(count, ring + 4);
+  std::int64_t expected[] = {10, 12, 300, 301};
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(into[static_cast<std::size_t>(i)].sequence, expected[i]);
+  EXPECT_EQ(into[4].sequence, last - ring + 1);
+  EXPECT_EQ(missed, last - ring - 4);
+}
+
 TEST(MailboxLatest, GivesTheNewestOnlyWhenItIsNewerThanTheKnownOne) {
   RemoteMailbox mailbox;
   mailbox.reset();
@@ -118,6 +138,29 @@ TEST(MailboxWaits, APublishAndTheEndWakeWaitingTakers) {
 TEST(MailboxWaits, ATimeOutWithNothingNewGivesZero) {
   RemoteMailbox mailbox;
   mailbox.reset();
+  std::int64_t missed = 0;
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(mailbox.take(0, nullptr, 0, 20, missed), 0);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(19));
+}
+
+}  // namespace
+
+namespace {
+
+// A taker woken on purpose gives 0 at once; the next take waits again.
+TEST(MailboxWaits, WakingTheTakersEndsTheirWaitWithNothing) {
+  RemoteMailbox mailbox;
+  mailbox.reset();
+  std::atomic<std::int32_t> result{99};
+  std::thread taker([&] {
+    std::int64_t missed = 0;
+    result = mailbox.take(0, nullptr, 0, 3600 * 1000, missed);
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  mailbox.wakeTakers();
+  taker.join();
+  EXPECT_EQ(result.load(), 0);
   std::int64_t missed = 0;
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(mailbox.take(0, nullptr, 0, 20, missed), 0);

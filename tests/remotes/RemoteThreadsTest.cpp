@@ -124,6 +124,57 @@ TEST_F(RemoteThreadsTest, CloseEndsTheReadingThreadWhileItWaits) {
   EXPECT_GE(sent(WiiOutReportingMode, 0x00, WiiInButtons), 1u) << "buttons-only reporting at close";
 }
 
+// A remote unplugged while its thread reads: the thread ends by itself and the mailbox says
+// Gone once the records before it are taken.
+TEST_F(RemoteThreadsTest, AnUnpluggedRemoteEndsItsReadingThread) {
+  SimWiimote& remote = bus.addRemote();
+  std::int64_t handle = openFirst();
+  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
+  RemoteRecord latest = {};
+  while (remoteLatest(handle, 0, latest) != remoteReadState) std::this_thread::yield();
+  {
+    std::lock_guard<std::mutex> hold(world);
+    bus.unplug(remote);
+  }
+  std::int64_t after = 0;
+  std::int32_t taken = 0;
+  RemoteRecord batch[remoteMailboxCapacity];
+  while ((taken = [&] {
+            std::int64_t missed = 0;
+            return remoteTake(handle, after, batch, remoteMailboxCapacity, 10000000000LL, missed);
+          }()) > 0) {
+    after = batch[(taken < remoteMailboxCapacity ? taken : remoteMailboxCapacity) - 1].sequence;
+  }
+  EXPECT_EQ(taken, remoteReadGone);
+}
+
+// Over the simulated bus a slice that finds nothing costs no real time; a reading thread that
+// started while the remote was silent must not race through the set-up's waits (calibration
+// given up, acceleration never decoded) before the remote speaks again.
+TEST_F(RemoteThreadsTest, AThreadStartedOnASilentRemoteStillSetsItUp) {
+  bus.addRemote();
+  std::vector<std::string> paths = listed();
+  {
+    std::lock_guard<std::mutex> hold(world);
+    bus.holdInput(true);
+  }
+  std::int64_t handle = open(paths[0]);
+  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  {
+    std::lock_guard<std::mutex> hold(world);
+    bus.holdInput(false);
+  }
+  RemoteRecord latest = {};
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((latest.flags & RemoteHasAcceleration) == 0 && std::chrono::steady_clock::now() < end) {
+    std::int64_t missed = 0;
+    remoteTake(handle, latest.sequence, nullptr, 0, 100000000LL, missed);
+    remoteLatest(handle, latest.sequence, latest);
+  }
+  EXPECT_NE(latest.flags & RemoteHasAcceleration, 0u) << "report " << latest.reportId;
+}
+
 // LEDs and rumble asked for while the thread reads reach the remote between its slices, and
 // the asker does not wait for the device.
 TEST_F(RemoteThreadsTest, WishesReachTheRemoteBetweenSlices) {
