@@ -1,6 +1,9 @@
+import java.io.File;
 import java.io.IOException;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 
 /**
  * Measured runs of a Java reader, as ReaderRun.h does them for the native ones: the helper is
@@ -86,7 +89,10 @@ final class PeerRun {
         return cost;
     }
 
-    /** The CPU time of the live thread of that name; 0 for none. */
+    /**
+     * The CPU time of the live thread of that name, a Java thread or else a native one of the
+     * process (as /proc/self/task/N/comm names it); 0 for none.
+     */
     static long threadCpuNs(String name) {
         if (name == null) {
             return 0;
@@ -94,6 +100,27 @@ final class PeerRun {
         for (Thread thread : Thread.getAllStackTraces().keySet()) {
             if (name.equals(thread.getName())) {
                 return Math.max(0, THREADS.getThreadCpuTime(thread.getId()));
+            }
+        }
+        return nativeThreadCpuNs(name);
+    }
+
+    /** The first field of the task's schedstat: nanoseconds on a processor. */
+    private static long nativeThreadCpuNs(String name) {
+        File[] tasks = new File("/proc/self/task").listFiles();
+        if (tasks == null) {
+            return 0;
+        }
+        for (File task : tasks) {
+            try {
+                String comm = new String(Files.readAllBytes(new File(task, "comm").toPath()), StandardCharsets.UTF_8).trim();
+                if (comm.equals(name)) {
+                    String schedstat = new String(Files.readAllBytes(new File(task, "schedstat").toPath()),
+                            StandardCharsets.UTF_8).trim();
+                    return Long.parseLong(schedstat.split(" ")[0]);
+                }
+            } catch (IOException | NumberFormatException gone) {
+                // The thread ended meanwhile.
             }
         }
         return 0;
