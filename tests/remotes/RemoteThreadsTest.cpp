@@ -23,6 +23,14 @@ class RemoteThreadsTest : public RemoteCoreTest {
     RemoteCoreTest::TearDown();
     guardSimulatedWorldWith(nullptr);
   }
+
+  // Opens the first remote with its reading thread and waits for its first record.
+  std::int64_t openReading(RemoteRecord& first) {
+    std::int64_t handle = openFirst();
+    EXPECT_TRUE(remoteStartReading(handle, "herd-remote-1"));
+    while (remoteLatest(handle, 0, first) != remoteReadState) std::this_thread::yield();
+    return handle;
+  }
 };
 
 // A read that waits (the remote holds its input) ends with Gone when another thread closes.
@@ -101,10 +109,8 @@ TEST_F(RemoteThreadsTest, TheReadingThreadPublishesEveryRecordInOrder) {
 // thread has ended, and the mailbox then says Gone to a waiting taker.
 TEST_F(RemoteThreadsTest, CloseEndsTheReadingThreadWhileItWaits) {
   bus.addRemote();
-  std::int64_t handle = openFirst();
-  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
   RemoteRecord latest = {};
-  while (remoteLatest(handle, 0, latest) != remoteReadState) std::this_thread::yield();
+  std::int64_t handle = openReading(latest);
   {
     std::lock_guard<std::mutex> hold(world);
     bus.holdInput(true);
@@ -128,10 +134,8 @@ TEST_F(RemoteThreadsTest, CloseEndsTheReadingThreadWhileItWaits) {
 // Gone once the records before it are taken.
 TEST_F(RemoteThreadsTest, AnUnpluggedRemoteEndsItsReadingThread) {
   SimWiimote& remote = bus.addRemote();
-  std::int64_t handle = openFirst();
-  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
   RemoteRecord latest = {};
-  while (remoteLatest(handle, 0, latest) != remoteReadState) std::this_thread::yield();
+  std::int64_t handle = openReading(latest);
   {
     std::lock_guard<std::mutex> hold(world);
     bus.unplug(remote);
@@ -179,10 +183,8 @@ TEST_F(RemoteThreadsTest, AThreadStartedOnASilentRemoteStillSetsItUp) {
 // the asker does not wait for the device.
 TEST_F(RemoteThreadsTest, WishesReachTheRemoteBetweenSlices) {
   SimWiimote& remote = bus.addRemote();
-  std::int64_t handle = openFirst();
-  ASSERT_TRUE(remoteStartReading(handle, "herd-remote-1"));
   RemoteRecord latest = {};
-  while (remoteLatest(handle, 0, latest) != remoteReadState) std::this_thread::yield();
+  std::int64_t handle = openReading(latest);
   EXPECT_TRUE(remoteWishLeds(handle, 0x9));
   EXPECT_TRUE(remoteWishRumble(handle, true));
   for (;;) {

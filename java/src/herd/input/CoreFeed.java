@@ -5,6 +5,7 @@ import java.nio.ByteOrder;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
 import java.util.concurrent.locks.ReentrantReadWriteLock;
+import java.util.function.LongConsumer;
 
 /**
  * A remote read by herdinput's own thread: {@link #newest()} asks the mailbox for a record newer
@@ -124,14 +125,7 @@ final class CoreFeed implements RemoteFeed {
 
     @Override
     public void wakeTaker() {
-        calling.readLock().lock();
-        try {
-            if (!released) {
-                calls.wake(handle);
-            }
-        } finally {
-            calling.readLock().unlock();
-        }
+        unlessReleased(calls::wake);
     }
 
     @Override
@@ -141,34 +135,25 @@ final class CoreFeed implements RemoteFeed {
 
     @Override
     public void setLeds(int leds) {
-        calling.readLock().lock();
-        try {
-            if (!released) {
-                calls.setLeds(handle, leds);
-            }
-        } finally {
-            calling.readLock().unlock();
-        }
+        unlessReleased(open -> calls.setLeds(open, leds));
     }
 
     @Override
     public void setRumble(boolean on) {
-        calling.readLock().lock();
-        try {
-            if (!released) {
-                calls.setRumble(handle, on);
-            }
-        } finally {
-            calling.readLock().unlock();
-        }
+        unlessReleased(open -> calls.setRumble(open, on));
     }
 
     @Override
     public void close() {
+        unlessReleased(calls::close);
+    }
+
+    /** Runs a call on the handle unless it is freed; the handle stays until the call returns. */
+    private void unlessReleased(LongConsumer call) {
         calling.readLock().lock();
         try {
             if (!released) {
-                calls.close(handle);
+                call.accept(handle);
             }
         } finally {
             calling.readLock().unlock();
