@@ -71,6 +71,12 @@ REMOTES_EXPORT(jint, take, jlong handle, jobject batch, jlong afterSequence, jlo
   return remoteTake(handle, afterSequence, into, capacity, timeoutNanos, missed);
 }
 
+// The mailbox's two words as a direct buffer; null for a stale handle.
+REMOTES_EXPORT(jobject, words, jlong handle) {
+  RemoteMailboxWords* words = remoteMailboxWords(handle);
+  return words != nullptr ? env->NewDirectByteBuffer(words, sizeof(RemoteMailboxWords)) : nullptr;
+}
+
 REMOTES_EXPORT(void, wake, jlong handle) {
   (void)env;
   remoteWakeTakers(handle);

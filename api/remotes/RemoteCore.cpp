@@ -140,6 +140,12 @@ std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord&
   return result;
 }
 
+RemoteMailboxWords* remoteMailboxWords(std::int64_t handle) {
+  RemoteMailboxWords* words = nullptr;
+  withRemote(handle, [&](OpenRemote& remote) { words = &remote.mailbox.words(); });
+  return words;
+}
+
 void remoteWakeTakers(std::int64_t handle) {
   withRemote(handle, [&](OpenRemote& remote) { remote.mailbox.wakeTakers(); });
 }

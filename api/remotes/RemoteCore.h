@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "HidDevice.h"
+#include "RemoteMailbox.h"
 #include "RemoteRecord.h"
 
 constexpr int remoteCapacity = 16;
@@ -29,6 +30,8 @@ bool remoteStartReading(std::int64_t handle, const char* threadName);
 std::int32_t remoteTake(std::int64_t handle, std::int64_t after, RemoteRecord* into, std::int32_t capacity,
                         std::int64_t timeoutNanos, std::int64_t& missed);
 std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into);
+// The mailbox's words (RemoteMailbox.h), for the life of the library; nullptr for a stale handle.
+RemoteMailboxWords* remoteMailboxWords(std::int64_t handle);
 // Ends the takes waiting on the handle's mailbox now (each gives what it has, maybe 0).
 void remoteWakeTakers(std::int64_t handle);
 // LEDs and rumble for the reading thread to send between two slices; false for a stale handle.

@@ -19,6 +19,8 @@ void RemoteMailbox::reset() {
   held_ = 0;
   changeCount_ = 0;
   gone_ = false;
+  words_.gone.store(0, std::memory_order_release);
+  words_.newest.store(0, std::memory_order_release);
 }
 
 void RemoteMailbox::publish(const RemoteRecord& record) {
@@ -29,6 +31,7 @@ void RemoteMailbox::publish(const RemoteRecord& record) {
     newest_ = record.sequence;
     ring_[slotOf(newest_)] = record;
     if (held_ < remoteMailboxCapacity) ++held_;
+    words_.newest.store(newest_, std::memory_order_release);
   }
   signal_.notifyAll();
 }
@@ -37,6 +40,7 @@ void RemoteMailbox::publishGone() {
   {
     RemoteSignalHeld held(signal_);
     gone_ = true;
+    words_.gone.store(1, std::memory_order_release);
   }
   signal_.notifyAll();
 }

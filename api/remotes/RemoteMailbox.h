@@ -5,6 +5,7 @@
 #ifndef API_REMOTES_REMOTEMAILBOX_H
 #define API_REMOTES_REMOTEMAILBOX_H
 
+#include <atomic>
 #include <cstdint>
 
 #include "RemoteRecord.h"
@@ -14,6 +15,13 @@ constexpr std::int32_t remoteMailboxCapacity = 256;
 // Records whose buttons differ from the record before them are kept apart too, so that a taker
 // that fell behind the ring still hears of the last this many button changes.
 constexpr std::int32_t remoteMailboxChanges = 64;
+
+// What a reader may look at without the lock, to see whether anything came: the newest
+// sequence, and 1 once the remote has gone. Java maps it as a direct buffer of two longs.
+struct RemoteMailboxWords {
+  std::atomic<std::int64_t> newest{0};
+  std::atomic<std::int64_t> gone{0};
+};
 
 class RemoteMailbox {
  public:
@@ -39,6 +47,7 @@ class RemoteMailbox {
   // The newest record when its sequence is after `known` (remoteReadState), remoteReadNothing,
   // or remoteReadGone once the remote has gone and nothing newer is left.
   std::int32_t latest(std::int64_t known, RemoteRecord& into);
+  RemoteMailboxWords& words() { return words_; }
 
  private:
   std::int64_t oldestHeld() const;
@@ -51,6 +60,7 @@ class RemoteMailbox {
   std::int32_t held_ = 0;
   std::uint32_t wakes_ = 0;
   bool gone_ = false;
+  RemoteMailboxWords words_;
 };
 
 #endif

@@ -165,6 +165,18 @@ final class PeerRun {
         }
     }
 
+    /**
+     * Writes other arrivals of a run under a group of their own, beside a copy of the run's
+     * stamps, and prints a RUN line that carries their latency only.
+     */
+    void reportLatencyOnly(String ranGroup, String group, int round, int window, long sent, TimeLog arrivals)
+            throws IOException {
+        Files.copy(new File(path(ranGroup, round, "stamps")).toPath(), new File(path(group, round, "stamps")).toPath(),
+                java.nio.file.StandardCopyOption.REPLACE_EXISTING);
+        arrivals.write(path(group, round, "arrivals"));
+        printRun(group, round, window, sent, arrivals.size(), 0, 0, 1, 0);
+    }
+
     static void printRun(String group, int round, int window, long sent, long delivered, long threadNs,
             long processNs, long divisor, long wallNs) {
         System.out.println("RUN " + group + " " + round + " " + window + " " + sent + " " + delivered + " " + threadNs

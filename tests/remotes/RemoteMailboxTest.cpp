@@ -96,6 +96,21 @@ TEST(MailboxLatest, GivesTheNewestOnlyWhenItIsNewerThanTheKnownOne) {
   EXPECT_EQ(mailbox.latest(ring + 3, into), remoteReadGone);
 }
 
+// The words a reader looks at without the lock follow the newest record and the end.
+TEST(MailboxWords, ShowTheNewestSequenceAndTheEnd) {
+  RemoteMailbox mailbox;
+  mailbox.reset();
+  EXPECT_EQ(mailbox.words().newest.load(), 0);
+  publishUpTo(mailbox, ring + 9);
+  EXPECT_EQ(mailbox.words().newest.load(), ring + 9);
+  EXPECT_EQ(mailbox.words().gone.load(), 0);
+  mailbox.publishGone();
+  EXPECT_EQ(mailbox.words().gone.load(), 1);
+  mailbox.reset();
+  EXPECT_EQ(mailbox.words().newest.load(), 0);
+  EXPECT_EQ(mailbox.words().gone.load(), 0);
+}
+
 TEST(MailboxGone, RecordsBeforeTheEndAreTakenThenGone) {
   RemoteMailbox mailbox;
   mailbox.reset();

@@ -25,6 +25,8 @@ final class CoreFeed implements RemoteFeed {
     private final RemoteRecords.Reader recordReader = new RemoteRecords.Reader(record);
     private final ByteBuffer batch = direct(BATCH_RECORDS);
     private final RemoteRecords.Reader batchReader = new RemoteRecords.Reader(batch);
+    /** The mailbox's words: nothing new when they show the sequence decoded last. */
+    private final ByteBuffer words;
     private volatile RemoteState newest = RemoteState.beforeAnyReport();
     private volatile boolean gone;
     private boolean released;
@@ -32,6 +34,8 @@ final class CoreFeed implements RemoteFeed {
     CoreFeed(RemoteCalls calls, long handle) {
         this.calls = calls;
         this.handle = handle;
+        ByteBuffer mapped = calls.words(handle);
+        words = mapped != null ? mapped.order(ByteOrder.nativeOrder()) : null;
     }
 
     private static ByteBuffer direct(int records) {
@@ -40,12 +44,13 @@ final class CoreFeed implements RemoteFeed {
 
     @Override
     public RemoteState newest() {
-        if (gone) {
-            return newest;
+        RemoteState known = newest;
+        if (gone || (words != null && words.getLong(NativeRemotes.AT_WORD_NEWEST) == known.sequence()
+                && words.getLong(NativeRemotes.AT_WORD_GONE) == 0)) {
+            return known;
         }
         synchronized (record) {
-            RemoteState known = newest;
-            int result = latest(known.sequence());
+            int result = latest(newest.sequence());
             if (result == NativeRemotes.READ_STATE) {
                 newest = recordReader.decode(0);
             } else if (result == NativeRemotes.READ_GONE) {

@@ -12,6 +12,7 @@ final class NativeRemoteCalls implements RemoteCalls {
     @Override public int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos) {
         return NativeRemotes.take(handle, batch, afterSequence, timeoutNanos);
     }
+    @Override public ByteBuffer words(long handle) { return NativeRemotes.words(handle); }
     @Override public void wake(long handle) { NativeRemotes.wake(handle); }
     @Override public boolean setLeds(long handle, int leds) { return NativeRemotes.setLeds(handle, leds); }
     @Override public boolean setRumble(long handle, boolean on) { return NativeRemotes.setRumble(handle, on); }

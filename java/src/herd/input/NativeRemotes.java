@@ -16,6 +16,8 @@ final class NativeRemotes {
     static final int RECORD_SIZE = 160;
 
     static final int MAILBOX_RECORDS = 256;
+    static final int AT_WORD_NEWEST = 0;
+    static final int AT_WORD_GONE = 8;
 
     static final int READ_STATE = 1;
     static final int READ_NOTHING = 0;
@@ -105,6 +107,14 @@ final class NativeRemotes {
      * left. The first one's sequence tells how many the mailbox no longer held.
      */
     static native int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos);
+
+    /**
+     * The mailbox's two words, as a direct buffer in the machine's byte order: the newest
+     * record's sequence at {@link #AT_WORD_NEWEST}, 1 at {@link #AT_WORD_GONE} once the remote
+     * has gone. A read of them takes no lock and may lag a moment behind; it tells whether a
+     * {@link #latest} call is worth making. Null for a freed handle; valid while the handle is.
+     */
+    static native ByteBuffer words(long handle);
 
     /** Ends the takes that wait on the handle now, each giving 0 (or what came meanwhile). */
     static native void wake(long handle);

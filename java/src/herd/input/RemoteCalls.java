@@ -16,6 +16,8 @@ interface RemoteCalls {
 
     int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos);
 
+    ByteBuffer words(long handle);
+
     void wake(long handle);
 
     boolean setLeds(long handle, int leds);

@@ -48,6 +48,7 @@ final class FakeRemotes implements RemoteCalls {
 
         synchronized void publish(byte[] record) {
             records.addLast(record);
+            words.putLong(NativeRemotes.AT_WORD_NEWEST, sequenceOf(record));
             if (records.size() > NativeRemotes.MAILBOX_RECORDS) {
                 records.removeFirst();
             }
@@ -55,6 +56,7 @@ final class FakeRemotes implements RemoteCalls {
         }
 
         int wakes;
+        final ByteBuffer words = ByteBuffer.allocateDirect(16).order(ByteOrder.nativeOrder());
 
         synchronized void wake() {
             wakes++;
@@ -64,6 +66,7 @@ final class FakeRemotes implements RemoteCalls {
         synchronized void end() {
             gone = true;
             closed = true;
+            words.putLong(NativeRemotes.AT_WORD_GONE, 1);
             notifyAll();
         }
 
@@ -232,6 +235,12 @@ final class FakeRemotes implements RemoteCalls {
         for (int i = 0; i < record.length; i++) {
             into.put(at + i, record[i]);
         }
+    }
+
+    @Override
+    public ByteBuffer words(long handle) {
+        Remote remote = live(handle, "words");
+        return remote != null ? remote.words : null;
     }
 
     @Override
