@@ -122,7 +122,6 @@ public final class HandsetRows {
                 if (code != last[0]) {
                     last[0] = code;
                     arrivals.add(System.nanoTime(), code);
-                    kept.add(state.nanoTime(), code);
                 }
                 return arrivals.size();
             });
