@@ -95,6 +95,7 @@ std::int64_t remoteOpen(const char* path) {
     core().sessions.free(handle);
     return 0;
   }
+  remote->mailbox.reset();  // nothing of the slot's last remote is given out
   return handle;
 }
 

@@ -5,7 +5,6 @@
 bool RemoteReader::start(const char* name) {
   ledsWished_.store(noWish);
   rumbleWished_.store(noWish);
-  mailbox_.reset();
   int expected = idle;
   if (!phase_.compare_exchange_strong(expected, reading)) return false;
   if (thread_.start(run, this, name)) return true;

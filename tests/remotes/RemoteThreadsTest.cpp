@@ -179,6 +179,22 @@ TEST_F(RemoteThreadsTest, AThreadStartedOnASilentRemoteStillSetsItUp) {
   EXPECT_NE(latest.flags & RemoteHasAcceleration, 0u) << "report " << latest.reportId;
 }
 
+// A handle that reuses a freed slot gives none of the records its last remote left there.
+TEST_F(RemoteThreadsTest, AReusedSlotGivesNothingOfTheRemoteBefore) {
+  bus.addRemote();
+  RemoteRecord latest = {};
+  std::int64_t first = openReading(latest);
+  remoteRelease(first);
+  handles.clear();
+  std::int64_t again = openFirst();
+  ASSERT_NE(again, 0);
+  ASSERT_NE(again, first);
+  EXPECT_EQ(remoteLatest(again, 0, latest), remoteReadNothing);
+  std::int64_t missed = 0;
+  EXPECT_EQ(remoteTake(again, 0, nullptr, 0, 0, missed), 0);
+  EXPECT_EQ(remoteLatest(first, 0, latest), remoteReadGone) << "the stale handle reaches nothing";
+}
+
 // LEDs and rumble asked for while the thread reads reach the remote between its slices, and
 // the asker does not wait for the device.
 TEST_F(RemoteThreadsTest, WishesReachTheRemoteBetweenSlices) {
