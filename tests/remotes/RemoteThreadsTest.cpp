@@ -79,7 +79,9 @@ TEST_F(RemoteThreadsTest, WritesFromAnotherThreadWhileReading) {
 }
 
 // The handle's own reading thread: every record lands in the mailbox in order, and the
-// set-up goes on as it does for a caller's reads (the record becomes whole).
+// set-up goes on as it does for a caller's reads (the record becomes whole). Over the simulated
+// bus the remote streams as fast as the thread reads, so the taker may fall behind the ring:
+// what it does not get is counted, never skipped unsaid or given twice.
 TEST_F(RemoteThreadsTest, TheReadingThreadPublishesEveryRecordInOrder) {
   bus.addRemote();
   std::int64_t handle = openFirst();
@@ -93,12 +95,12 @@ TEST_F(RemoteThreadsTest, TheReadingThreadPublishesEveryRecordInOrder) {
     std::int64_t missed = 0;
     std::int32_t taken = remoteTake(handle, after, batch, remoteMailboxCapacity, 1000000000LL, missed);
     ASSERT_GT(taken, 0);
-    EXPECT_EQ(missed, 0);
-    for (std::int32_t i = 0; i < taken && i < remoteMailboxCapacity; ++i) {
-      EXPECT_EQ(batch[i].sequence, after + 1 + i) << "none lost, none twice";
+    std::int32_t copied = taken < remoteMailboxCapacity ? taken : remoteMailboxCapacity;
+    for (std::int32_t i = 0; i < copied; ++i) {
+      EXPECT_EQ(batch[i].sequence, after + 1 + missed + i) << "each once, in order, a gap only as counted";
     }
-    after += taken;
-    newest = batch[(taken < remoteMailboxCapacity ? taken : remoteMailboxCapacity) - 1];
+    newest = batch[copied - 1];
+    after = newest.sequence;
   }
   RemoteRecord latest = {};
   EXPECT_EQ(remoteLatest(handle, 0, latest), remoteReadState);
@@ -177,6 +179,21 @@ TEST_F(RemoteThreadsTest, AThreadStartedOnASilentRemoteStillSetsItUp) {
     remoteLatest(handle, latest.sequence, latest);
   }
   EXPECT_NE(latest.flags & RemoteHasAcceleration, 0u) << "report " << latest.reportId;
+}
+
+// A writer on another thread gets the device between the reading thread's slices.
+TEST_F(RemoteThreadsTest, AWriterOnAnotherThreadGetsItsTurnBesideTheReadingThread) {
+  SimWiimote& remote = bus.addRemote();
+  RemoteRecord latest = {};
+  std::int64_t handle = openReading(latest);
+  int taken = 0;
+  for (int i = 0; i < 50; ++i) taken += remoteSetLeds(handle, static_cast<std::uint32_t>(i & 0x0F)) ? 1 : 0;
+  std::int64_t after = latest.sequence;
+  std::int64_t missed = 0;
+  EXPECT_GT(remoteTake(handle, after, nullptr, 0, 1000000000LL, missed), 0) << "the thread reads on";
+  EXPECT_EQ(taken, 50);
+  std::lock_guard<std::mutex> hold(world);
+  EXPECT_EQ(remote.leds(), 49 & 0x0F);
 }
 
 // A handle that reuses a freed slot gives none of the records its last remote left there.
