@@ -47,14 +47,26 @@ void RemoteSetup::queue(RemoteStep step) {
   ++count_;
 }
 
+// A sequence queued again goes to the end whole and in its order: the steps of it still
+// waiting are taken out first, or an earlier round's rest would run after this round's start
+// (the camera's last enable before its first, which leaves it off).
+void RemoteSetup::queueSequence(std::initializer_list<RemoteStep> sequence) {
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    RemoteStep step = steps_[(head_ + i) % capacity];
+    bool inSequence = false;
+    for (RemoteStep each : sequence) inSequence = inSequence || each == step;
+    if (!inSequence) steps_[(head_ + kept++) % capacity] = step;
+  }
+  count_ = kept;
+  for (RemoteStep step : sequence) queue(step);
+}
+
 // The camera's sequence as hid-wiimote sends it, then the mode that fits the port.
 void RemoteSetup::queueCameraAndMode() {
-  static constexpr RemoteStep steps[] = {
-      RemoteStep::CameraClock,        RemoteStep::CameraPower,  RemoteStep::CameraEnableFirst,
-      RemoteStep::CameraSensitivity1, RemoteStep::CameraSensitivity2, RemoteStep::CameraFormat,
-      RemoteStep::CameraEnableDone,   RemoteStep::SetMode,
-  };
-  for (RemoteStep step : steps) queue(step);
+  queueSequence({RemoteStep::CameraClock, RemoteStep::CameraPower, RemoteStep::CameraEnableFirst,
+                 RemoteStep::CameraSensitivity1, RemoteStep::CameraSensitivity2, RemoteStep::CameraFormat,
+                 RemoteStep::CameraEnableDone, RemoteStep::SetMode});
 }
 
 void RemoteSetup::onRead(bool reportCame, std::int64_t nowMs) {
@@ -179,11 +191,11 @@ void RemoteSetup::onStatus(const std::uint8_t* report, std::int64_t nowMs) {
     record_.flags &= ~(RemoteHasExtensionData | RemoteMotionPlusActive);
     if (plugged) {
       decode_.extension = RemoteExtensionPending;
-      if (!motionPlusStarting_) {
-        queue(RemoteStep::StartExtension1);
-        queue(RemoteStep::StartExtension2);
+      if (motionPlusStarting_) {
+        queue(RemoteStep::ReadExtensionId);
+      } else {
+        queueSequence({RemoteStep::StartExtension1, RemoteStep::StartExtension2, RemoteStep::ReadExtensionId});
       }
-      queue(RemoteStep::ReadExtensionId);
     } else {
       decode_.extension = RemoteExtensionNone;
       motionPlusStarting_ = false;
@@ -236,9 +248,7 @@ void RemoteSetup::finishRead(bool answered, std::uint8_t error) {
     case RemoteStep::ProbeMotionPlus:
       if (answered && isInactiveMotionPlus(readBuffer_)) {
         motionPlusStarting_ = true;
-        queue(RemoteStep::StartMotionPlus);
-        queue(RemoteStep::SetMotionPlusMode);
-        queue(RemoteStep::ReadExtensionId);
+        queueSequence({RemoteStep::StartMotionPlus, RemoteStep::SetMotionPlusMode, RemoteStep::ReadExtensionId});
       }
       break;
     default:
@@ -298,3 +308,4 @@ void RemoteSetup::onDataReport(std::uint8_t reportId, std::int64_t nowMs) {
   if (reportId == WiiInButtons) queue(RemoteStep::ReadCalibration);
   queueCameraAndMode();
 }
+

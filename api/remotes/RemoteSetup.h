@@ -7,6 +7,7 @@
 #define API_REMOTES_REMOTESETUP_H
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "RemoteDecode.h"
 #include "RemoteOutput.h"
@@ -78,6 +79,7 @@ class RemoteSetup {
   static constexpr int capacity = 32;
 
   void queue(RemoteStep step);
+  void queueSequence(std::initializer_list<RemoteStep> sequence);
   void queueCameraAndMode();
   // Sends the step's output; true when it awaits an answer.
   bool perform(RemoteStep step, std::int64_t nowMs);
