@@ -25,7 +25,8 @@ std::uint8_t RemoteSetup::wantedMode() const {
 void RemoteSetup::start(std::int64_t nowMs) {
   head_ = count_ = 0;
   waiting_ = false;
-  extensionPlugged_ = motionPlusStarting_ = false;
+  extensionPlugged_ = motionPlusStarting_ = motionPlusPassing_ = false;
+  motionPlusPortReports_ = 0;
   modeSent_ = 0;
   modeConfirmed_ = modeLost_ = false;
   calibrationTries_ = extensionIdTries_ = 0;
@@ -145,6 +146,9 @@ bool RemoteSetup::perform(RemoteStep step, std::int64_t nowMs) {
       if (decode_.extension == RemoteExtensionClassic || decode_.extension == RemoteExtensionClassicPro) {
         mode = WiiMotionPlusClassicPassThrough;
       }
+      // An extension it cannot pass through still holds its port.
+      motionPlusPassing_ = decode_.extension != RemoteExtensionNone;
+      motionPlusPortReports_ = 0;
       return awaitWrite(WiiLocationMotionPlusMode, &mode, 1);
     }
     case RemoteStep::CameraClock: output_.sendCamera(WiiOutCameraClock, true); return false;
@@ -309,3 +313,22 @@ void RemoteSetup::onDataReport(std::uint8_t reportId, std::int64_t nowMs) {
   queueCameraAndMode();
 }
 
+// An active MotionPlus tells nothing else when an extension is plugged into its own port or
+// pulled out: its data show it. It is then switched off through the extension's start, as
+// hid-wiimote does; the port shows what is plugged, which is identified, and the look for a
+// MotionPlus that follows at once starts it again in the mode for it.
+void RemoteSetup::onExtensionData(const std::uint8_t* ext, std::int64_t nowMs) {
+  bool held = false;
+  if (!isMotionPlusKind(decode_.extension) || motionPlusStarting_ || !readMotionPlusPort(ext, held)) return;
+  if (held == motionPlusPassing_) {
+    motionPlusPortReports_ = 0;
+    return;
+  }
+  if (++motionPlusPortReports_ < remoteMotionPlusPortReports) return;
+  motionPlusPortReports_ = 0;
+  decode_.extension = RemoteExtensionPending;
+  record_.extension = decode_.extension;
+  record_.flags &= ~(RemoteHasExtensionData | RemoteMotionPlusActive);
+  nextMotionPlusProbeAtMs_ = nowMs;
+  queueSequence({RemoteStep::StartExtension1, RemoteStep::StartExtension2, RemoteStep::ReadExtensionId});
+}
