@@ -73,13 +73,13 @@ int32_t probeUnplug(PointerEvent* event) {
   ++state().probeCursor;
   if (state().probeCursor >= static_cast<uint32_t>(state().deviceCount)) state().probeCursor = 0;
   DeviceSlot& slot = state().devices[state().probeCursor];
-  if (slot.handle == nullptr) return 0;
+  HANDLE handle = slotHandle(slot);
+  if (handle == nullptr) return 0;
   UINT size = 0;
-  if (bound.GetRawInputDeviceInfoA(slot.handle, RIDI_DEVICEINFO, nullptr, &size) !=
-      static_cast<UINT>(-1)) {
+  if (bound.GetRawInputDeviceInfoA(handle, RIDI_DEVICEINFO, nullptr, &size) != static_cast<UINT>(-1)) {
     return 0;
   }
-  slot.handle = nullptr;
+  forgetSlotHandle(slot);
   event->type = EventDisconnect;
   event->device = static_cast<int32_t>(state().probeCursor);
   return 1;

@@ -21,6 +21,12 @@ struct DeviceSlot {
   char name[deviceNameCapacity];
 };
 
+// The probe forgets a slot's handle on the polling thread while a shared session's capture
+// thread may be looking packets up (findSlot): after Init the handle is read and cleared
+// only through these two.
+inline HANDLE slotHandle(const DeviceSlot& slot) { return __atomic_load_n(&slot.handle, __ATOMIC_ACQUIRE); }
+inline void forgetSlotHandle(DeviceSlot& slot) { __atomic_store_n(&slot.handle, nullptr, __ATOMIC_RELEASE); }
+
 // Lists the raw-input devices and gives each accepted mouse a slot, in list order.
 void listDevices();
 // Passes each entry of the platform's device list to each, in list order.

@@ -26,7 +26,7 @@ void queue(int32_t type, int32_t device, int32_t item, int32_t value) {
 int32_t findSlot(HANDLE device) {
   if (device == nullptr) return -1;
   for (int32_t i = 0; i < state().deviceCount; ++i) {
-    if (state().devices[i].handle == device) return i;
+    if (slotHandle(state().devices[i]) == device) return i;
   }
   return -1;
 }
