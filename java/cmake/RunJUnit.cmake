@@ -2,11 +2,14 @@
 # path; fails when a test fails or when the JVM printed a warning (see JvmWarnings.cmake).
 # Skipped, with a message, when the JVM is not installed.
 # Arguments: JAVA, CONSOLE, CLASSPATH, LIBRARY_PATH, TEST_CLASS, PROPERTIES (|-separated).
+# The environment's HERD_JUNIT_JVM_OPTIONS (space-separated) go to this JVM only, not to the
+# JVMs its tests start.
 include(${CMAKE_CURRENT_LIST_DIR}/JvmWarnings.cmake)
 herd_skip_without_jvm("${JAVA}")
 string(REPLACE "|" ";" properties "${PROPERTIES}")
+separate_arguments(jvm_options UNIX_COMMAND "$ENV{HERD_JUNIT_JVM_OPTIONS}")
 execute_process(
-  COMMAND ${JAVA} -Xcheck:jni --enable-native-access=ALL-UNNAMED -Djava.awt.headless=true
+  COMMAND ${JAVA} -Xcheck:jni --enable-native-access=ALL-UNNAMED -Djava.awt.headless=true ${jvm_options}
           -Djava.library.path=${LIBRARY_PATH}
           ${properties} -jar ${CONSOLE} --disable-banner --disable-ansi-colors --details=tree
           --fail-if-no-tests --class-path ${CLASSPATH} --select-class ${TEST_CLASS}

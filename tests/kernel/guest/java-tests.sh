@@ -7,6 +7,9 @@
 # of its own.
 #   java-tests.sh BUILD_DIR CTEST_REGEX SHARE SHARES
 set -u
+# Under emulation a JVM's optimising compiler and parallel collector cost more time than these
+# short runs win back; the host's runs of the same classes keep the defaults.
+export HERD_JUNIT_JVM_OPTIONS="-XX:TieredStopAtLevel=1 -XX:+UseSerialGC"
 build=$1 selection=$2 share=$3 shares=$4
 names=$(ctest --test-dir "$build" -N -R "$selection" -LE host-only |
   sed -n 's/^ *Test *#[0-9]*: \([^ ]*\)$/\1/p' |
