@@ -3,7 +3,10 @@
 // them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each (each with
 // a reading thread of its own), takes each one's records in order until its whole record has
 // come in the mode without an extension, lights and rumbles them, closes them (the mailbox
-// then says Gone), and watches for changes once.
+// then says Gone), and watches for changes once. Then it says it waits for a remote to
+// arrive, and the program that started it plugs one in: what the watch and the listing show
+// is printed, and a remote that is listed must take whole records. Wine 8.0 in the machine
+// lists none (see docs/windows.md), which is printed as observed, not failed.
 //
 //   remotes_core_harness <path of herdinput.dll> <remotes expected>
 #include <windows.h>
@@ -23,6 +26,9 @@ namespace {
 constexpr char nativeClass[] = "herd_input_NativeRemotes";
 constexpr int readLimit = 300;  // reports; each remote streams one every 10 ms
 constexpr jlong readNanos = 200000000;
+// The core lists the devices once a second to see arrivals: five listings.
+constexpr jlong arrivalWaitNanos = 5000000000LL;
+constexpr char waitingLine[] = "waiting for a remote to arrive";
 
 using ListFunction = jobjectArray(JNICALL*)(JNIEnv*, jclass);
 using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring, jstring);
@@ -127,6 +133,31 @@ int main(int argc, char** argv) {
   if (watcher != 0) {
     check(core.watch(env, nullptr, watcher, 1500000000) == 0, "nothing changes while nothing is plugged");
     core.watchStop(env, nullptr, watcher);
+  }
+
+  std::printf("%s\n", waitingLine);
+  std::fflush(stdout);
+  watcher = core.watchStart(env, nullptr);
+  int woke = watcher != 0 ? core.watch(env, nullptr, watcher, arrivalWaitNanos) : -1;
+  if (watcher != 0) core.watchStop(env, nullptr, watcher);
+  std::vector<std::string> after = jni.stringArray(core.list(env, nullptr));
+  std::printf("after the arrival: the watch gave %d, %zu remotes listed\n", woke, after.size());
+  check(after.size() >= paths.size(), "the remotes listed before are listed still");
+  if (after.size() == paths.size()) {
+    std::printf("observed: the remote plugged in while the program ran is not on Wine's HID bus\n");
+  } else {
+    check(woke == 1, "the watch wakes when a remote arrives");
+  }
+  for (const std::string& path : after) {
+    bool known = false;
+    for (const std::string& before : paths) known = known || before == path;
+    if (known) continue;
+    jlong handle = core.open(env, nullptr, jni.newString(path), jni.newString("herd-remote"));
+    check(handle != 0, "open the remote that arrived");
+    if (handle == 0) continue;
+    check(takeUntilWhole(core, env, handle, buffer, record), "the remote that arrived takes whole records");
+    core.close(env, nullptr, handle);
+    core.release(env, nullptr, handle);
   }
   for (const std::string& problem : jni.problems()) check(false, "JNI: " + problem);
   return finish("remotes_core_harness");
