@@ -2,6 +2,7 @@
 #include <jni.h>
 
 #include "RemoteCore.h"
+#include "RemoteMailbox.h"
 #include "RemoteWatch.h"
 
 #define REMOTES_EXPORT(type, method, ...) \
@@ -22,35 +23,74 @@ REMOTES_EXPORT(jobjectArray, list) {
   return paths;
 }
 
-REMOTES_EXPORT(jlong, open, jstring path) {
-  if (path == nullptr) return 0;
+// Opens the remote and starts its reading thread, named threadName.
+REMOTES_EXPORT(jlong, open, jstring path, jstring threadName) {
+  if (path == nullptr || threadName == nullptr) return 0;
   const char* chars = env->GetStringUTFChars(path, nullptr);
   if (chars == nullptr) return 0;
   jlong handle = remoteOpen(chars);
   env->ReleaseStringUTFChars(path, chars);
+  if (handle == 0) return 0;
+  const char* name = env->GetStringUTFChars(threadName, nullptr);
+  bool reading = name != nullptr && remoteStartReading(handle, name);
+  if (name != nullptr) env->ReleaseStringUTFChars(threadName, name);
+  if (!reading) {
+    remoteRelease(handle);
+    return 0;
+  }
   return handle;
 }
 
-// A buffer that is not direct, or too small for the record, reads nothing into it.
-REMOTES_EXPORT(jint, read, jlong handle, jobject record, jlong timeoutNanos) {
-  void* address = record != nullptr ? env->GetDirectBufferAddress(record) : nullptr;
-  if (address == nullptr || env->GetDirectBufferCapacity(record) < static_cast<jlong>(sizeof(RemoteRecord))) {
-    return remoteReadGone;
-  }
-  RemoteRecord state;
-  std::int32_t result = remoteRead(handle, state, timeoutNanos);
-  if (result == remoteReadState) *static_cast<RemoteRecord*>(address) = state;
-  return result;
+namespace {
+
+// The records a direct buffer holds; 0 for none or a buffer that is not direct.
+std::int32_t recordsIn(JNIEnv* env, jobject buffer, RemoteRecord*& records) {
+  records = nullptr;
+  if (buffer == nullptr) return 0;
+  void* address = env->GetDirectBufferAddress(buffer);
+  jlong capacity = env->GetDirectBufferCapacity(buffer);
+  if (address == nullptr || capacity < static_cast<jlong>(sizeof(RemoteRecord))) return 0;
+  records = static_cast<RemoteRecord*>(address);
+  jlong count = capacity / static_cast<jlong>(sizeof(RemoteRecord));
+  return count > remoteMailboxCapacity ? remoteMailboxCapacity : static_cast<std::int32_t>(count);
 }
 
+}  // namespace
+
+// A buffer that is not direct, or too small for a record, gets nothing.
+REMOTES_EXPORT(jint, latest, jlong handle, jobject record, jlong knownSequence) {
+  RemoteRecord* into = nullptr;
+  if (recordsIn(env, record, into) == 0) return remoteReadGone;
+  return remoteLatest(handle, knownSequence, *into);
+}
+
+REMOTES_EXPORT(jint, take, jlong handle, jobject batch, jlong afterSequence, jlong timeoutNanos) {
+  RemoteRecord* into = nullptr;
+  std::int32_t capacity = recordsIn(env, batch, into);
+  std::int64_t missed = 0;
+  return remoteTake(handle, afterSequence, into, capacity, timeoutNanos, missed);
+}
+
+// The mailbox's two words as a direct buffer; null for a stale handle.
+REMOTES_EXPORT(jobject, words, jlong handle) {
+  RemoteMailboxWords* words = remoteMailboxWords(handle);
+  return words != nullptr ? env->NewDirectByteBuffer(words, sizeof(RemoteMailboxWords)) : nullptr;
+}
+
+REMOTES_EXPORT(void, wake, jlong handle) {
+  (void)env;
+  remoteWakeTakers(handle);
+}
+
+// The reading thread sends these between two read slices; the caller does not wait for it.
 REMOTES_EXPORT(jboolean, setLeds, jlong handle, jint leds) {
   (void)env;
-  return remoteSetLeds(handle, static_cast<std::uint32_t>(leds)) ? JNI_TRUE : JNI_FALSE;
+  return remoteWishLeds(handle, static_cast<std::uint32_t>(leds)) ? JNI_TRUE : JNI_FALSE;
 }
 
 REMOTES_EXPORT(jboolean, setRumble, jlong handle, jboolean on) {
   (void)env;
-  return remoteSetRumble(handle, on != JNI_FALSE) ? JNI_TRUE : JNI_FALSE;
+  return remoteWishRumble(handle, on != JNI_FALSE) ? JNI_TRUE : JNI_FALSE;
 }
 
 REMOTES_EXPORT(void, close, jlong handle) {

@@ -7,4 +7,9 @@
 
 std::int64_t remoteClockMs();
 
+// After a read slice that found nothing: the system's clock has spent the slice waiting; the
+// simulated bus's has not, so a reading thread of its own gives the other threads a real
+// moment, as a slice would, instead of racing through simulated time.
+void remoteIdlePause();
+
 #endif

@@ -3,6 +3,8 @@
 #include "HandleTable.h"
 #include "HidPath.h"
 #include "RemoteHost.h"
+#include "RemoteMailbox.h"
+#include "RemoteReader.h"
 #include "RemoteSession.h"
 #include "WiimoteProbe.h"
 
@@ -12,8 +14,15 @@ constexpr std::uint16_t remoteVendorId = 0x057E;
 constexpr std::uint16_t remoteProductIds[] = {0x0306, 0x0330};
 constexpr HidMatch remoteMatch = {remoteVendorId, remoteProductIds, 2};
 
+// One handle's remote: its session, and the thread of its own that may read it.
+struct OpenRemote {
+  RemoteSession session;
+  RemoteMailbox mailbox;
+  RemoteReader reader{session, mailbox};
+};
+
 struct Core {
-  HandleTable<RemoteSession, remoteCapacity> sessions;
+  HandleTable<OpenRemote, remoteCapacity> sessions;
   // Keeps the set of open paths still while one is checked and claimed.
   RemoteTurn paths;
 };
@@ -25,7 +34,7 @@ Core& core() { return coreState; }
 
 bool openHere(const char* path) {
   bool found = false;
-  core().sessions.forEach([&](RemoteSession& session) { found = found || session.holds(path); });
+  core().sessions.forEach([&](OpenRemote& remote) { found = found || remote.session.holds(path); });
   return found;
 }
 
@@ -37,14 +46,19 @@ bool answers(const char* path) {
   return answered;
 }
 
-// Runs a call on the handle's session, if it has one.
+// Runs a call on the handle's remote, if it has one.
 template <typename Call>
-bool withSession(std::int64_t handle, Call call) {
-  RemoteSession* session = core().sessions.enter(handle);
-  if (session == nullptr) return false;
-  call(*session);
+bool withRemote(std::int64_t handle, Call call) {
+  OpenRemote* remote = core().sessions.enter(handle);
+  if (remote == nullptr) return false;
+  call(*remote);
   core().sessions.leave(handle);
   return true;
+}
+
+template <typename Call>
+bool withSession(std::int64_t handle, Call call) {
+  return withRemote(handle, [&](OpenRemote& remote) { call(remote.session); });
 }
 
 }  // namespace
@@ -74,13 +88,14 @@ std::int64_t remoteOpen(const char* path) {
   if (productId == 0) return 0;
   RemoteTurnHeld held(core().paths, true);
   if (openHere(path) || remoteHeldByProcess(path)) return 0;
-  RemoteSession* session = nullptr;
-  std::int64_t handle = core().sessions.claim(session);
+  OpenRemote* remote = nullptr;
+  std::int64_t handle = core().sessions.claim(remote);
   if (handle == 0) return 0;
-  if (!session->open(path, productId, remoteKernelDriverBound(path))) {
+  if (!remote->session.open(path, productId, remoteKernelDriverBound(path))) {
     core().sessions.free(handle);
     return 0;
   }
+  remote->mailbox.reset();  // nothing of the slot's last remote is given out
   return handle;
 }
 
@@ -102,10 +117,56 @@ bool remoteSetRumble(std::int64_t handle, bool on) {
   return sent;
 }
 
+bool remoteStartReading(std::int64_t handle, const char* threadName) {
+  bool started = false;
+  withRemote(handle, [&](OpenRemote& remote) {
+    if (!remote.reader.running()) started = remote.reader.start(threadName);
+  });
+  return started;
+}
+
+std::int32_t remoteTake(std::int64_t handle, std::int64_t after, RemoteRecord* into, std::int32_t capacity,
+                        std::int64_t timeoutNanos, std::int64_t& missed) {
+  std::int32_t result = remoteReadGone;
+  missed = 0;
+  withRemote(handle, [&](OpenRemote& remote) {
+    result = remote.mailbox.take(after, into, capacity, timeoutNanos / 1000000, missed);
+  });
+  return result;
+}
+
+std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into) {
+  std::int32_t result = remoteReadGone;
+  withRemote(handle, [&](OpenRemote& remote) { result = remote.mailbox.latest(known, into); });
+  return result;
+}
+
+RemoteMailboxWords* remoteMailboxWords(std::int64_t handle) {
+  RemoteMailboxWords* words = nullptr;
+  withRemote(handle, [&](OpenRemote& remote) { words = &remote.mailbox.words(); });
+  return words;
+}
+
+void remoteWakeTakers(std::int64_t handle) {
+  withRemote(handle, [&](OpenRemote& remote) { remote.mailbox.wakeTakers(); });
+}
+
+bool remoteWishLeds(std::int64_t handle, std::uint32_t leds) {
+  return withRemote(handle, [&](OpenRemote& remote) { remote.reader.wishLeds(leds); });
+}
+
+bool remoteWishRumble(std::int64_t handle, bool on) {
+  return withRemote(handle, [&](OpenRemote& remote) { remote.reader.wishRumble(on); });
+}
+
+// The reading thread ends within a read slice of the session's close, and is waited for.
 void remoteClose(std::int64_t handle) {
-  withSession(handle, [&](RemoteSession& session) {
-    RemoteTurnHeld held(core().paths, true);
-    session.close();
+  withRemote(handle, [&](OpenRemote& remote) {
+    {
+      RemoteTurnHeld held(core().paths, true);
+      remote.session.close();
+    }
+    remote.reader.join();
   });
 }
 

@@ -56,6 +56,10 @@ void decodeClassic(const std::uint8_t* ext, bool interleaved, RemoteRecord& reco
 void decodeMotionPlus(const std::uint8_t* ext, RemoteRecord& record);
 // Behind an active MotionPlus the two devices' data alternate: bit 1 of byte 5 tells them apart.
 bool isMotionPlusData(const std::uint8_t* ext);
+// Whether something is plugged into an active MotionPlus's own port: bit 0 of byte 4 in the
+// data of either device. False when the bytes tell nothing (bit 0 of byte 5 set, as in all FF
+// while the port changes).
+bool readMotionPlusPort(const std::uint8_t* ext, bool& held);
 
 // The extension bytes of one data report, by the extension the port holds.
 void decodeExtension(const std::uint8_t* ext, const RemoteDecodeState& state, RemoteRecord& record);

@@ -87,6 +87,12 @@ bool isInactiveMotionPlus(const std::uint8_t* id) {
 
 bool isMotionPlusData(const std::uint8_t* ext) { return (ext[5] & 0x02) != 0; }
 
+bool readMotionPlusPort(const std::uint8_t* ext, bool& held) {
+  if ((ext[5] & 0x01) != 0) return false;
+  held = (ext[4] & 0x01) != 0;
+  return true;
+}
+
 // Stick X, Y; accel X Y Z high bits; then Z Y X low bits and C, Z (0 = pressed). Behind a
 // MotionPlus each accel axis loses its lowest bit and the buttons move up by two.
 void decodeNunchuk(const std::uint8_t* ext, bool interleaved, const NunchukCalibration& calibration, RemoteRecord& record) {

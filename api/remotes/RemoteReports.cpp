@@ -105,4 +105,5 @@ void RemoteSession::onData(const std::uint8_t* report, std::int64_t nowMs) {
   if (layout->extensionAt != 0) decodeExtension(report + layout->extensionAt, decode_, record_);
   record_.extension = decode_.extension;
   setup_.onDataReport(report[0], nowMs);
+  if (layout->extensionAt != 0) setup_.onExtensionData(report + layout->extensionAt, nowMs);
 }

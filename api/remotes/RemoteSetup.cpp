@@ -25,7 +25,8 @@ std::uint8_t RemoteSetup::wantedMode() const {
 void RemoteSetup::start(std::int64_t nowMs) {
   head_ = count_ = 0;
   waiting_ = false;
-  extensionPlugged_ = motionPlusStarting_ = false;
+  extensionPlugged_ = motionPlusStarting_ = motionPlusPassing_ = false;
+  motionPlusPortReports_ = 0;
   modeSent_ = 0;
   modeConfirmed_ = modeLost_ = false;
   calibrationTries_ = extensionIdTries_ = 0;
@@ -47,14 +48,26 @@ void RemoteSetup::queue(RemoteStep step) {
   ++count_;
 }
 
+// A sequence queued again goes to the end whole and in its order: the steps of it still
+// waiting are taken out first, or an earlier round's rest would run after this round's start
+// (the camera's last enable before its first, which leaves it off).
+void RemoteSetup::queueSequence(std::initializer_list<RemoteStep> sequence) {
+  int kept = 0;
+  for (int i = 0; i < count_; ++i) {
+    RemoteStep step = steps_[(head_ + i) % capacity];
+    bool inSequence = false;
+    for (RemoteStep each : sequence) inSequence = inSequence || each == step;
+    if (!inSequence) steps_[(head_ + kept++) % capacity] = step;
+  }
+  count_ = kept;
+  for (RemoteStep step : sequence) queue(step);
+}
+
 // The camera's sequence as hid-wiimote sends it, then the mode that fits the port.
 void RemoteSetup::queueCameraAndMode() {
-  static constexpr RemoteStep steps[] = {
-      RemoteStep::CameraClock,        RemoteStep::CameraPower,  RemoteStep::CameraEnableFirst,
-      RemoteStep::CameraSensitivity1, RemoteStep::CameraSensitivity2, RemoteStep::CameraFormat,
-      RemoteStep::CameraEnableDone,   RemoteStep::SetMode,
-  };
-  for (RemoteStep step : steps) queue(step);
+  queueSequence({RemoteStep::CameraClock, RemoteStep::CameraPower, RemoteStep::CameraEnableFirst,
+                 RemoteStep::CameraSensitivity1, RemoteStep::CameraSensitivity2, RemoteStep::CameraFormat,
+                 RemoteStep::CameraEnableDone, RemoteStep::SetMode});
 }
 
 void RemoteSetup::onRead(bool reportCame, std::int64_t nowMs) {
@@ -133,6 +146,9 @@ bool RemoteSetup::perform(RemoteStep step, std::int64_t nowMs) {
       if (decode_.extension == RemoteExtensionClassic || decode_.extension == RemoteExtensionClassicPro) {
         mode = WiiMotionPlusClassicPassThrough;
       }
+      // An extension it cannot pass through still holds its port.
+      motionPlusPassing_ = decode_.extension != RemoteExtensionNone;
+      motionPlusPortReports_ = 0;
       return awaitWrite(WiiLocationMotionPlusMode, &mode, 1);
     }
     case RemoteStep::CameraClock: output_.sendCamera(WiiOutCameraClock, true); return false;
@@ -179,11 +195,11 @@ void RemoteSetup::onStatus(const std::uint8_t* report, std::int64_t nowMs) {
     record_.flags &= ~(RemoteHasExtensionData | RemoteMotionPlusActive);
     if (plugged) {
       decode_.extension = RemoteExtensionPending;
-      if (!motionPlusStarting_) {
-        queue(RemoteStep::StartExtension1);
-        queue(RemoteStep::StartExtension2);
+      if (motionPlusStarting_) {
+        queue(RemoteStep::ReadExtensionId);
+      } else {
+        queueSequence({RemoteStep::StartExtension1, RemoteStep::StartExtension2, RemoteStep::ReadExtensionId});
       }
-      queue(RemoteStep::ReadExtensionId);
     } else {
       decode_.extension = RemoteExtensionNone;
       motionPlusStarting_ = false;
@@ -236,9 +252,7 @@ void RemoteSetup::finishRead(bool answered, std::uint8_t error) {
     case RemoteStep::ProbeMotionPlus:
       if (answered && isInactiveMotionPlus(readBuffer_)) {
         motionPlusStarting_ = true;
-        queue(RemoteStep::StartMotionPlus);
-        queue(RemoteStep::SetMotionPlusMode);
-        queue(RemoteStep::ReadExtensionId);
+        queueSequence({RemoteStep::StartMotionPlus, RemoteStep::SetMotionPlusMode, RemoteStep::ReadExtensionId});
       }
       break;
     default:
@@ -297,4 +311,24 @@ void RemoteSetup::onDataReport(std::uint8_t reportId, std::int64_t nowMs) {
   modeLost_ = true;
   if (reportId == WiiInButtons) queue(RemoteStep::ReadCalibration);
   queueCameraAndMode();
+}
+
+// An active MotionPlus tells nothing else when an extension is plugged into its own port or
+// pulled out: its data show it. It is then switched off through the extension's start, as
+// hid-wiimote does; the port shows what is plugged, which is identified, and the look for a
+// MotionPlus that follows at once starts it again in the mode for it.
+void RemoteSetup::onExtensionData(const std::uint8_t* ext, std::int64_t nowMs) {
+  bool held = false;
+  if (!isMotionPlusKind(decode_.extension) || motionPlusStarting_ || !readMotionPlusPort(ext, held)) return;
+  if (held == motionPlusPassing_) {
+    motionPlusPortReports_ = 0;
+    return;
+  }
+  if (++motionPlusPortReports_ < remoteMotionPlusPortReports) return;
+  motionPlusPortReports_ = 0;
+  decode_.extension = RemoteExtensionPending;
+  record_.extension = decode_.extension;
+  record_.flags &= ~(RemoteHasExtensionData | RemoteMotionPlusActive);
+  nextMotionPlusProbeAtMs_ = nowMs;
+  queueSequence({RemoteStep::StartExtension1, RemoteStep::StartExtension2, RemoteStep::ReadExtensionId});
 }

@@ -7,6 +7,7 @@
 #define API_REMOTES_REMOTESETUP_H
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "RemoteDecode.h"
 #include "RemoteOutput.h"
@@ -49,6 +50,9 @@ constexpr int remoteCalibrationTries = 3;
 // 0x04A600FA, and its answer carries the same low half (0x00FA) as ours, so its "no device"
 // can be taken for ours.
 constexpr int remoteExtensionIdTries = 4;
+// An active MotionPlus's data that show its own port otherwise than when it was started, this
+// many reports running: something was plugged into it or pulled out, and it is started again.
+constexpr int remoteMotionPlusPortReports = 3;
 // Data reports of another mode this long after our mode was set, none of ours among them:
 // another writer's mode came after ours (the kernel's driver), so ours is set again.
 constexpr std::int64_t remoteModeSettleMs = 500;
@@ -67,6 +71,8 @@ class RemoteSetup {
   void onReadData(const std::uint8_t* report);
   void onAcknowledge(const std::uint8_t* report);
   void onDataReport(std::uint8_t reportId, std::int64_t nowMs);
+  // The six extension bytes of a data report that carries them.
+  void onExtensionData(const std::uint8_t* ext, std::int64_t nowMs);
   // Every read: a report came (true) or none within the slice.
   void onRead(bool reportCame, std::int64_t nowMs);
 
@@ -78,6 +84,7 @@ class RemoteSetup {
   static constexpr int capacity = 32;
 
   void queue(RemoteStep step);
+  void queueSequence(std::initializer_list<RemoteStep> sequence);
   void queueCameraAndMode();
   // Sends the step's output; true when it awaits an answer.
   bool perform(RemoteStep step, std::int64_t nowMs);
@@ -110,6 +117,10 @@ class RemoteSetup {
 
   bool extensionPlugged_ = false;
   bool motionPlusStarting_ = false;
+  // Whether the MotionPlus was started passing an extension through, and how many reports
+  // running its data have shown otherwise.
+  bool motionPlusPassing_ = false;
+  int motionPlusPortReports_ = 0;
   std::uint8_t modeSent_ = 0;
   bool modeConfirmed_ = false;
   bool modeLost_ = false;

@@ -49,6 +49,8 @@ public final class HandsetRows {
             throws Exception {
         for (int round = 0; round <= 1; round++) {
             TimeLog arrivals = new TimeLog(flips);
+            // The same flips at the time the reading thread kept them, to split the latency.
+            TimeLog kept = new TimeLog(flips);
             RemoteState[] seen = {remote.state()};
             int[] last = {code(seen[0].accelerationX())};
             PeerRun.Cost cost = runs.measure(runs.flipCommand(group, round, flips), flips, () -> {
@@ -61,11 +63,13 @@ public final class HandsetRows {
                 if (code != last[0]) {
                     last[0] = code;
                     arrivals.add(System.nanoTime(), code);
+                    kept.add(state.nanoTime(), code);
                 }
                 return arrivals.size();
             });
             if (round > 0) {
                 runs.report(group, round, 2, flips, arrivals, cost, PeerRun.reportsSent(cost.reply));
+                runs.reportLatencyOnly(group, group + "_kept", round, 2, flips, kept);
             }
         }
     }

@@ -1,9 +1,9 @@
 import java.io.File;
 import java.io.IOException;
-import java.nio.charset.StandardCharsets;
-import java.nio.file.Files;
 import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.Files;
 
 /**
  * Measured runs of a Java reader, as ReaderRun.h does them for the native ones: the helper is
@@ -90,9 +90,8 @@ final class PeerRun {
     }
 
     /**
-     * The CPU time of the live thread of that name: a Java thread, or else a native one by its
-     * system name (/proc/self/task/N/comm, as a native library names its own threads), whose
-     * time on the CPU schedstat gives in nanoseconds; 0 for none.
+     * The CPU time of the live thread of that name, a Java thread or else a native one of the
+     * process (as /proc/self/task/N/comm names it); 0 for none.
      */
     static long threadCpuNs(String name) {
         if (name == null) {
@@ -106,15 +105,19 @@ final class PeerRun {
         return nativeThreadCpuNs(name);
     }
 
+    /** The first field of the task's schedstat: nanoseconds on a processor. */
     private static long nativeThreadCpuNs(String name) {
         File[] tasks = new File("/proc/self/task").listFiles();
-        for (File task : tasks != null ? tasks : new File[0]) {
+        if (tasks == null) {
+            return 0;
+        }
+        for (File task : tasks) {
             try {
-                String named = new String(Files.readAllBytes(new File(task, "comm").toPath()), StandardCharsets.US_ASCII);
-                if (named.trim().equals(name)) {
+                String comm = new String(Files.readAllBytes(new File(task, "comm").toPath()), StandardCharsets.UTF_8).trim();
+                if (comm.equals(name)) {
                     String schedstat = new String(Files.readAllBytes(new File(task, "schedstat").toPath()),
-                            StandardCharsets.US_ASCII);
-                    return Long.parseLong(schedstat.trim().split("\\s+")[0]);
+                            StandardCharsets.UTF_8).trim();
+                    return Long.parseLong(schedstat.split(" ")[0]);
                 }
             } catch (IOException | NumberFormatException gone) {
                 // The thread ended meanwhile.
@@ -160,6 +163,18 @@ final class PeerRun {
             printRun(group + "_collector", round, window, sent, arrivals.size(), cost.watchedNs, cost.processNs, divisor,
                     cost.wallNs);
         }
+    }
+
+    /**
+     * Writes other arrivals of a run under a group of their own, beside a copy of the run's
+     * stamps, and prints a RUN line that carries their latency only.
+     */
+    void reportLatencyOnly(String ranGroup, String group, int round, int window, long sent, TimeLog arrivals)
+            throws IOException {
+        Files.copy(new File(path(ranGroup, round, "stamps")).toPath(), new File(path(group, round, "stamps")).toPath(),
+                java.nio.file.StandardCopyOption.REPLACE_EXISTING);
+        arrivals.write(path(group, round, "arrivals"));
+        printRun(group, round, window, sent, arrivals.size(), 0, 0, 1, 0);
     }
 
     static void printRun(String group, int round, int window, long sent, long delivered, long threadNs,

@@ -255,6 +255,19 @@ class PeerRows {
                 measures_.latencyUs("reports.hidapi", 0.99), "us", reader.latencyGoal ? 2000.0 : -1.0,
                 reader.latencyGoal ? "within 2 ms of hidapi" : "(information)", GoalKind::WithinMargin});
     }
+    // Where state()'s latency goes: to the reading thread's record (its arrival stamp), the rest
+    // is the poller's.
+    for (const Reader& reader : {Reader{"reports.snapshot_kept", "state()'s run", false, false},
+                                 Reader{"reports.await_kept", "awaitChange()'s run", false, false}}) {
+      if (!runs({reader.group})) continue;
+      std::string name = reader.name;
+      printRow({"remote reports: latency median, send to the reading thread's record (" + name + ") vs hidapi read",
+                measures_.latencyUs(reader.group, 0.5), measures_.latencyUs("reports.hidapi", 0.5), "us", -1.0,
+                "(information)"});
+      printRow({"remote reports: latency p99, send to the reading thread's record (" + name + ") vs hidapi read",
+                measures_.latencyUs(reader.group, 0.99), measures_.latencyUs("reports.hidapi", 0.99), "us", -1.0,
+                "(information)"});
+    }
     // WiiRemote's own reading thread (herd-remote-1), whoever reads its states.
     for (const Reader& reader : {Reader{"reports.snapshot_collector", "while state() is polled", true, false},
                                  Reader{"reports.await_collector", "while awaitChange() waits", true, false}}) {

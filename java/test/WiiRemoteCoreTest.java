@@ -100,7 +100,9 @@ class WiiRemoteCoreTest {
         assertTrue(before.pressedButtons().isEmpty());
         RemoteState first = RemoteWaits.awaitState(remote, s -> s.hasData() || !Float.isNaN(s.accelerationZ()));
         assertTrue(first.hasData(), "acceleration only with the data report's buttons: " + first);
-        RemoteState pressed = RemoteWaits.awaitState(remote, s -> s.pressed(Button.A));
+        // Before the set-up chose its reporting mode the remote sends its buttons alone.
+        RemoteState pressed = RemoteWaits.awaitState(remote, s -> !Float.isNaN(s.accelerationZ()));
+        assertTrue(pressed.pressed(Button.A), pressed.toString());
         assertEquals(1f, pressed.accelerationZ(), 0.05f);
     }
 

@@ -74,6 +74,17 @@ class RemoteCoreTest : public SimBusTest {
     return count;
   }
 
+  // The stick of a Nunchuk (Y 0xE0) or Classic Controller (left Y 63) that the record shows
+  // passed through an active MotionPlus; nothing to check for the MotionPlus alone.
+  void expectPassedThroughStick() const {
+    if (record.extension == RemoteExtensionMotionPlusNunchuk) {
+      EXPECT_NEAR(record.leftStick[1], 1.0f, 0.05f);
+    }
+    if (record.extension == RemoteExtensionMotionPlusClassic) {
+      EXPECT_NEAR(record.leftStick[1], 30.0f / 32.0f, 0.05f);
+    }
+  }
+
   std::vector<std::int64_t> handles;
   RemoteRecord record = {};
 };

@@ -213,4 +213,29 @@ TEST(RemoteDecodeTest, InterleavedDataKeepsTheOtherDevicesFields) {
   EXPECT_NE(record.flags & RemoteHasExtensionData, 0u);
 }
 
+struct PortBitCase {
+  const char* name;
+  std::uint8_t ext[6];
+  bool tells;
+  bool held;
+};
+
+class MotionPlusPortTest : public ::testing::TestWithParam<PortBitCase> {};
+
+TEST_P(MotionPlusPortTest, ByteFourBitZeroUnlessByteFiveBitZeroIsSet) {
+  bool held = !GetParam().held;
+  EXPECT_EQ(readMotionPlusPort(GetParam().ext, held), GetParam().tells);
+  if (GetParam().tells) {
+    EXPECT_EQ(held, GetParam().held);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MotionPlusPortTest,
+    ::testing::Values(PortBitCase{"GyroAlone", {0x00, 0x00, 0x00, 0x80, 0x80, 0x82}, true, false},
+                      PortBitCase{"GyroWithSomethingBehind", {0x00, 0x00, 0x00, 0x80, 0x81, 0x82}, true, true},
+                      PortBitCase{"NunchukPassedThrough", {0xE0, 0x80, 0x80, 0x80, 0x81, 0x0C}, true, true},
+                      PortBitCase{"NothingWhileThePortChanges", {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

@@ -86,12 +86,7 @@ TEST_P(RemoteMotionPlusTest, FoundByTheCoresLookAndSwitchedOn) {
   EXPECT_FLOAT_EQ(record.angularRate[1], 0.0f);
   EXPECT_FLOAT_EQ(record.angularRate[2], -2000.0f);
   EXPECT_EQ(record.flags & (RemoteGyroSlowYaw | RemoteGyroSlowRoll | RemoteGyroSlowPitch), RemoteGyroSlowYaw);
-  if (GetParam().seen == RemoteExtensionMotionPlusNunchuk) {
-    EXPECT_NEAR(record.leftStick[1], 1.0f, 0.05f);
-  }
-  if (GetParam().seen == RemoteExtensionMotionPlusClassic) {
-    EXPECT_NEAR(record.leftStick[1], 30.0f / 32.0f, 0.05f);
-  }
+  expectPassedThroughStick();
   // Once active, no more looks.
   bus.clearSentReports();
   bus.advanceMs(2 * remoteMotionPlusProbeIntervalMs);

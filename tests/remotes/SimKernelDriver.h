@@ -1,7 +1,9 @@
 // A small model of the kernel's hid-wiimote as a second writer to the same remote, after
 // hid-wiimote-core.c: on a plug it starts the extension (0x55 to 0x04A400F0, 0x00 to
 // 0x04A400FB) and reads its identity at 0x04A400FA; its hot-plug timer reads the MotionPlus's
-// identity at 0x04A600FA. Its answers reach every reader of the remote, as hidraw copies them.
+// identity at 0x04A600FA; its scan ends with a status request, and after every status report
+// it sets its own reporting mode (buttons only while nobody reads its input devices). Its
+// answers reach every reader of the remote, as hidraw copies them.
 #ifndef TESTS_REMOTES_SIMKERNELDRIVER_H
 #define TESTS_REMOTES_SIMKERNELDRIVER_H
 
@@ -20,6 +22,12 @@ class SimKernelDriver {
     read(WiiLocationExtensionIdentity, 6);
   }
   void probeMotionPlus() { read(WiiLocationMotionPlusIdentity, 6); }
+  void requestStatusAndSetItsMode() {
+    const std::uint8_t status[2] = {WiiOutStatusRequest, 0};
+    remote_.receiveOutputReport(status, sizeof(status), bus_.nowMs());
+    const std::uint8_t mode[3] = {WiiOutReportingMode, 0, WiiInButtons};
+    remote_.receiveOutputReport(mode, sizeof(mode), bus_.nowMs());
+  }
 
  private:
   void write(std::uint32_t location, std::uint8_t value) {

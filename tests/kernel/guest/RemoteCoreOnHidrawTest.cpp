@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <sys/wait.h>
@@ -28,6 +29,10 @@ constexpr int hidrawLimitMs = 5000;
 constexpr std::int64_t readNanos = 200000000;
 
 using Clock = std::chrono::steady_clock;
+
+long long millisSince(Clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
 
 class RemoteCoreOnHidraw : public ::testing::Test {
  protected:
@@ -103,6 +108,39 @@ TEST_F(RemoteCoreOnHidraw, ListsAndReadsWholeReports) {
   // Listed again without being asked, and not opened twice.
   ASSERT_EQ(remoteList(listed, 4), 1);
   EXPECT_EQ(remoteOpen(paths[0].c_str()), 0);
+}
+
+// A MotionPlus found by the core's look and started alone; a Nunchuk plugged into its own
+// port shows in its data only: the core starts it again passing the Nunchuk through, and
+// alone again once the Nunchuk is pulled out.
+TEST_F(RemoteCoreOnHidraw, NunchukInAnActiveMotionPlusIsPassedThroughThenAloneAgain) {
+  UhidRemote& remote = addRemote();
+  std::int64_t handle = open(paths[0]);
+  ASSERT_NE(handle, 0);
+  RemoteRecord record = {};
+  ASSERT_TRUE(readUntilReporting(handle, record, 0x33));
+  remote.with([](SimWiimote& model) {
+    model.setNunchukStick(0x80, 0xE0);
+    model.plugMotionPlus();
+  });
+  ASSERT_TRUE(readUntilExtension(handle, record, RemoteExtensionMotionPlus));
+  Clock::time_point plugged = Clock::now();
+  remote.with([](SimWiimote& model) { model.plugExtension(); });
+  ASSERT_TRUE(readUntilExtension(handle, record, RemoteExtensionMotionPlusNunchuk));
+  std::cout << "passing the Nunchuk through " << millisSince(plugged) << " ms after it was plugged in\n";
+  bool stick = false;
+  for (int i = 0; i < 100 && !stick; ++i) {
+    remoteRead(handle, record, readNanos);
+    stick = record.extension == RemoteExtensionMotionPlusNunchuk && record.leftStick[1] > 0.9f;
+  }
+  EXPECT_TRUE(stick) << "the Nunchuk's stick behind the MotionPlus";
+  Clock::time_point pulled = Clock::now();
+  remote.with([](SimWiimote& model) { model.unplugExtension(); });
+  ASSERT_TRUE(readUntilExtension(handle, record, RemoteExtensionMotionPlus));
+  std::cout << "alone again " << millisSince(pulled) << " ms after it was pulled out\n";
+  bool active = false;
+  remote.with([&active](SimWiimote& model) { active = model.motionPlusActive(); });
+  EXPECT_TRUE(active);
 }
 
 // Four remotes, each read on a thread of its own for two seconds of their 100 Hz: every data

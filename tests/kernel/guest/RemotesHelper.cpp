@@ -6,6 +6,7 @@
 //   buttons N BITS     the buttons held, as the report's two bytes (hex)    -> "done"
 //   number N           each data report's X byte becomes its number         -> "done"
 //   dot N I X Y SIZE   infrared dot I seen at X, Y                          -> "done"
+//   nunchuk N on|off   a Nunchuk plugged into its port, or pulled out       -> "done"
 //   state N            what the host made of it: "mode 0xMM rumble R leds L"
 //   camera N           whether its camera is set up: "camera on" or "camera off"
 //   quit
@@ -65,6 +66,17 @@ int main() {
       remote->with([=](SimWiimote& model) {
         model.setDot(index, static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y),
                      static_cast<std::uint8_t>(size));
+      });
+      std::cout << "done" << std::endl;
+    } else if (command == "nunchuk" && remote != nullptr) {
+      std::string how;
+      words >> how;
+      remote->with([&how](SimWiimote& model) {
+        if (how == "on") {
+          model.plugExtension();
+        } else {
+          model.unplugExtension();
+        }
       });
       std::cout << "done" << std::endl;
     } else if (command == "camera" && remote != nullptr) {

@@ -1,7 +1,8 @@
 // The real Windows herdinput DLLs' remotes' core end to end: inside the virtual machine two
 // virtual remotes are made with /dev/uhid (a Wii Remote and a Wii Remote Plus), then each
 // harness (remotes_core_harness.exe) runs under Wine and drives its DLL, which finds both on
-// Wine's own HID bus (its hidraw backend), reads them and closes them.
+// Wine's own HID bus (its hidraw backend), reads them and closes them; once the harness says
+// it waits for a remote to arrive, a third one is plugged in, and pulled out after the run.
 //
 //   kernel_wine_remotes_guest PREFIX (HARNESS DLL)...
 #include <cerrno>
@@ -21,6 +22,7 @@ namespace {
 
 constexpr int hidrawLimitMs = 5000;
 constexpr char remotesExpected[] = "2";
+constexpr char waitingLine[] = "waiting for a remote to arrive";
 
 // The harness's output comes through a pipe, so that Wine writes it plainly (on a terminal it
 // draws it with escape sequences), and is passed on line by line.
@@ -40,11 +42,20 @@ int runHarness(const std::string& harness, const std::string& dll) {
   ::close(output[1]);
   FILE* lines = ::fdopen(output[0], "r");
   char buffer[512];
-  while (lines != nullptr && std::fgets(buffer, sizeof(buffer), lines) != nullptr) std::printf("  %s", buffer);
+  std::unique_ptr<UhidRemote> arrived;
+  while (lines != nullptr && std::fgets(buffer, sizeof(buffer), lines) != nullptr) {
+    std::printf("  %s", buffer);
+    std::fflush(stdout);
+    if (arrived == nullptr && std::strncmp(buffer, waitingLine, sizeof(waitingLine) - 1) == 0) {
+      arrived = std::make_unique<UhidRemote>("Nintendo RVL-CNT-01");
+      std::printf("  (plugged in: a remote at %s)\n", arrived->waitForHidraw(hidrawLimitMs).c_str());
+    }
+  }
   if (lines != nullptr) std::fclose(lines);
   std::fflush(stdout);
   int status = 0;
   if (child < 0 || ::waitpid(child, &status, 0) != child) return -1;
+  arrived.reset();
   // Wine's services go with the server, so the next run's HID bus lists the remotes afresh.
   std::system("wineserver -k >/dev/null 2>&1; wineserver -w >/dev/null 2>&1");
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

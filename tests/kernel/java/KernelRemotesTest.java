@@ -5,6 +5,7 @@ import static org.junit.jupiter.api.Assertions.assertTrue;
 
 import herd.input.Button;
 import herd.input.Dot;
+import herd.input.ExtensionKind;
 import herd.input.FoundRemote;
 import herd.input.RemoteListener;
 import herd.input.RemotePresenceListener;
@@ -162,7 +163,7 @@ class KernelRemotesTest {
     }
 
     @Test
-    void allFourDotsWithTheirSizes() throws Exception {
+    void allFourDotsAndANunchukPluggedInAndPulledOut() throws Exception {
         String path = plug(0);
         WiiRemote remote = open(path);
         int[][] dots = {{100, 200, 3}, {900, 100, 5}, {512, 384, 7}, {0, 767, 1}};
@@ -183,6 +184,16 @@ class KernelRemotesTest {
             assertEquals(dots[i][2], seen.dot(i).size(), "dot " + i);
         }
 
+        // hid-wiimote reads the port and the MotionPlus's address beside the core: the Nunchuk
+        // must still be identified, with the dots in the camera's basic mode.
+        assertEquals("done", command("nunchuk 0 on"));
+        RemoteState plugged = await(remote, s -> s.extension() == ExtensionKind.NUNCHUK && s.dot(0).visible()
+                && s.dot(0).size() == Dot.NO_SIZE);
+        assertEquals(dots[0][0] / 1024f, plugged.dot(0).x(), 1e-6f, "the dots go on in the basic mode");
+
+        assertEquals("done", command("nunchuk 0 off"));
+        RemoteState without = await(remote, s -> s.extension() == ExtensionKind.NONE);
+        assertFalse(without.nunchuk().isPresent());
     }
 
     @Test

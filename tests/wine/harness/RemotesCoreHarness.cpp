@@ -1,8 +1,12 @@
 // Drives the real herdinput DLL's remotes' core under Wine against the virtual remotes that the
 // program starting it has made: Wine's own HID bus lists their hidraw nodes; the core reaches
-// them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each, reads each
-// until its whole record has come in the mode without an extension, lights and rumbles them,
-// closes them (a read then ends Gone), and watches for changes once.
+// them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each (each with
+// a reading thread of its own), takes each one's records in order until its whole record has
+// come in the mode without an extension, lights and rumbles them, closes them (the mailbox
+// then says Gone), and watches for changes once. Then it says it waits for a remote to
+// arrive, and the program that started it plugs one in: what the watch and the listing show
+// is printed, and a remote that is listed must take whole records. Wine 8.0 in the machine
+// lists none (see docs/windows.md), which is printed as observed, not failed.
 //
 //   remotes_core_harness <path of herdinput.dll> <remotes expected>
 #include <windows.h>
@@ -22,10 +26,14 @@ namespace {
 constexpr char nativeClass[] = "herd_input_NativeRemotes";
 constexpr int readLimit = 300;  // reports; each remote streams one every 10 ms
 constexpr jlong readNanos = 200000000;
+// The core lists the devices once a second to see arrivals: five listings.
+constexpr jlong arrivalWaitNanos = 5000000000LL;
+constexpr char waitingLine[] = "waiting for a remote to arrive";
 
 using ListFunction = jobjectArray(JNICALL*)(JNIEnv*, jclass);
-using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring);
-using ReadFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong);
+using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring, jstring);
+using LatestFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong);
+using TakeFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong, jlong);
 using SetFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jint);
 using SetRumbleFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jboolean);
 using HandleFunction = void(JNICALL*)(JNIEnv*, jclass, jlong);
@@ -35,8 +43,9 @@ using WatchFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jlong);
 struct Core {
   explicit Core(JniLibrary& library)
       : list(library.method<ListFunction>(nativeClass, "list", 8)),
-        open(library.method<OpenFunction>(nativeClass, "open", 12)),
-        read(library.method<ReadFunction>(nativeClass, "read", 28)),
+        open(library.method<OpenFunction>(nativeClass, "open", 16)),
+        latest(library.method<LatestFunction>(nativeClass, "latest", 28)),
+        take(library.method<TakeFunction>(nativeClass, "take", 36)),
         setLeds(library.method<SetFunction>(nativeClass, "setLeds", 20)),
         setRumble(library.method<SetRumbleFunction>(nativeClass, "setRumble", 20)),
         close(library.method<HandleFunction>(nativeClass, "close", 16)),
@@ -45,11 +54,12 @@ struct Core {
         watch(library.method<WatchFunction>(nativeClass, "watch", 24)),
         watchStop(library.method<HandleFunction>(nativeClass, "watchStop", 16)) {}
   bool complete() const {
-    return list && open && read && setLeds && setRumble && close && release && watchStart && watch && watchStop;
+    return list && open && latest && take && setLeds && setRumble && close && release && watchStart && watch && watchStop;
   }
   ListFunction list;
   OpenFunction open;
-  ReadFunction read;
+  LatestFunction latest;
+  TakeFunction take;
   SetFunction setLeds;
   SetRumbleFunction setRumble;
   HandleFunction close;
@@ -59,10 +69,16 @@ struct Core {
   HandleFunction watchStop;
 };
 
-// Reads until a record of report 0x33 with acceleration and the battery has come.
-bool readUntilWhole(const Core& core, JNIEnv* env, jlong handle, jobject buffer, const RemoteRecord& record) {
+// Takes records one at a time, each after the last (the oldest the ring holds), until a record of report 0x33
+// with acceleration and the battery has come.
+bool takeUntilWhole(const Core& core, JNIEnv* env, jlong handle, jobject buffer, const RemoteRecord& record) {
+  jlong after = 0;
   for (int i = 0; i < readLimit; ++i) {
-    if (core.read(env, nullptr, handle, buffer, readNanos) == remoteReadGone) return false;
+    jint taken = core.take(env, nullptr, handle, buffer, after, readNanos);
+    if (taken == remoteReadGone) return false;
+    if (taken == 0) continue;
+    if (record.sequence <= after) return false;  // oldest first, each after the last
+    after = record.sequence;
     std::uint32_t whole = RemoteHasData | RemoteHasAcceleration | RemoteHasDots | RemoteDotSizes | RemoteBatteryKnown;
     if (record.reportId == 0x33 && (record.flags & whole) == whole) return true;
   }
@@ -90,16 +106,16 @@ int main(int argc, char** argv) {
   check(paths.size() == static_cast<std::size_t>(std::atoi(argv[2])), "list gives every remote");
   std::vector<jlong> handles;
   for (const std::string& path : paths) {
-    jlong handle = core.open(env, nullptr, jni.newString(path));
+    jlong handle = core.open(env, nullptr, jni.newString(path), jni.newString("herd-remote"));
     check(handle != 0, "open " + path);
     if (handle != 0) handles.push_back(handle);
   }
-  if (!paths.empty()) check(core.open(env, nullptr, jni.newString(paths[0])) == 0, "a remote open already is refused");
+  if (!paths.empty()) check(core.open(env, nullptr, jni.newString(paths[0]), jni.newString("herd-remote")) == 0, "a remote open already is refused");
 
   RemoteRecord record = {};
   jobject buffer = jni.newDirectBuffer(&record, sizeof(record));
   for (std::size_t i = 0; i < handles.size(); ++i) {
-    check(readUntilWhole(core, env, handles[i], buffer, record), "remote " + std::to_string(i) + " reads whole records");
+    check(takeUntilWhole(core, env, handles[i], buffer, record), "remote " + std::to_string(i) + " reads whole records");
     std::printf("remote %zu: report %02X, flags %04X, battery %d, Z %.2f g, product %04X\n", i, record.reportId,
                 record.flags, record.battery, record.acceleration[2], record.productId);
     check(core.setLeds(env, nullptr, handles[i], static_cast<jint>(1u << i)) == JNI_TRUE, "LEDs");
@@ -108,7 +124,7 @@ int main(int argc, char** argv) {
   }
   for (jlong handle : handles) {
     core.close(env, nullptr, handle);
-    check(core.read(env, nullptr, handle, buffer, readNanos) == remoteReadGone, "a closed remote reads Gone");
+    check(core.latest(env, nullptr, handle, buffer, 0x7FFFFFFFFFFFFFFFLL) == remoteReadGone, "a closed remote says Gone");
     core.release(env, nullptr, handle);
   }
 
@@ -117,6 +133,31 @@ int main(int argc, char** argv) {
   if (watcher != 0) {
     check(core.watch(env, nullptr, watcher, 1500000000) == 0, "nothing changes while nothing is plugged");
     core.watchStop(env, nullptr, watcher);
+  }
+
+  std::printf("%s\n", waitingLine);
+  std::fflush(stdout);
+  watcher = core.watchStart(env, nullptr);
+  int woke = watcher != 0 ? core.watch(env, nullptr, watcher, arrivalWaitNanos) : -1;
+  if (watcher != 0) core.watchStop(env, nullptr, watcher);
+  std::vector<std::string> after = jni.stringArray(core.list(env, nullptr));
+  std::printf("after the arrival: the watch gave %d, %zu remotes listed\n", woke, after.size());
+  check(after.size() >= paths.size(), "the remotes listed before are listed still");
+  if (after.size() == paths.size()) {
+    std::printf("observed: the remote plugged in while the program ran is not on Wine's HID bus\n");
+  } else {
+    check(woke == 1, "the watch wakes when a remote arrives");
+  }
+  for (const std::string& path : after) {
+    bool known = false;
+    for (const std::string& before : paths) known = known || before == path;
+    if (known) continue;
+    jlong handle = core.open(env, nullptr, jni.newString(path), jni.newString("herd-remote"));
+    check(handle != 0, "open the remote that arrived");
+    if (handle == 0) continue;
+    check(takeUntilWhole(core, env, handle, buffer, record), "the remote that arrived takes whole records");
+    core.close(env, nullptr, handle);
+    core.release(env, nullptr, handle);
   }
   for (const std::string& problem : jni.problems()) check(false, "JNI: " + problem);
   return finish("remotes_core_harness");

@@ -27,6 +27,8 @@ public enum Button {
     /** Right on the cross pad. */
     RIGHT(0x0200);
 
+    private static final Button[] ALL = values();
+
     /** The button's bit in the remote's two button bytes, the first byte high. */
     private final int reportMask;
 
@@ -37,7 +39,7 @@ public enum Button {
     /** The set of {@link #bit()}s of the buttons pressed in a report's button bytes. */
     static int fromReport(int reportBits) {
         int bits = 0;
-        for (Button button : values()) {
+        for (Button button : ALL) {
             if ((reportBits & button.reportMask) != 0) {
                 bits |= button.bit();
             }

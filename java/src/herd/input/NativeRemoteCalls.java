@@ -5,10 +5,15 @@ import java.nio.ByteBuffer;
 /** {@link RemoteCalls} through the library {@code herdinput}. */
 final class NativeRemoteCalls implements RemoteCalls {
     @Override public String[] list() { return NativeRemotes.list(); }
-    @Override public long open(String path) { return NativeRemotes.open(path); }
-    @Override public int read(long handle, ByteBuffer record, long timeoutNanos) {
-        return NativeRemotes.read(handle, record, timeoutNanos);
+    @Override public long open(String path, String threadName) { return NativeRemotes.open(path, threadName); }
+    @Override public int latest(long handle, ByteBuffer record, long knownSequence) {
+        return NativeRemotes.latest(handle, record, knownSequence);
     }
+    @Override public int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos) {
+        return NativeRemotes.take(handle, batch, afterSequence, timeoutNanos);
+    }
+    @Override public ByteBuffer words(long handle) { return NativeRemotes.words(handle); }
+    @Override public void wake(long handle) { NativeRemotes.wake(handle); }
     @Override public boolean setLeds(long handle, int leds) { return NativeRemotes.setLeds(handle, leds); }
     @Override public boolean setRumble(long handle, boolean on) { return NativeRemotes.setRumble(handle, on); }
     @Override public void close(long handle) { NativeRemotes.close(handle); }

@@ -6,12 +6,18 @@ import java.nio.ByteBuffer;
 
 /**
  * The native methods of the library {@code herdinput} for Wii Remotes: any number of remotes
- * open at once, each read one input report per call. {@link #read} writes the remote's whole
- * state after that report into a direct buffer of {@link #RECORD_SIZE} bytes, in the
- * machine's byte order, at the offsets below (api/remotes/RemoteRecord.h names the same).
+ * open at once, each read by a native thread of its own that leaves the remote's whole state
+ * after each input report in the remote's mailbox: a record of {@link #RECORD_SIZE} bytes, in
+ * the machine's byte order, at the offsets below (api/remotes/RemoteRecord.h names the same).
+ * The mailbox keeps the newest {@link #MAILBOX_RECORDS} records; records are
+ * numbered by their sequence, from 1.
  */
 final class NativeRemotes {
     static final int RECORD_SIZE = 160;
+
+    static final int MAILBOX_RECORDS = 256;
+    static final int AT_WORD_NEWEST = 0;
+    static final int AT_WORD_GONE = 8;
 
     static final int READ_STATE = 1;
     static final int READ_NOTHING = 0;
@@ -80,31 +86,56 @@ final class NativeRemotes {
     static native String[] list();
 
     /**
-     * Opens the remote at a path from {@link #list} and starts setting it up; 0 when it cannot
-     * be opened, or when this process has it open already.
+     * Opens the remote at a path from {@link #list}, starts setting it up and starts its reading
+     * thread, which the system's tools show as threadName (15 bytes of it on Linux); 0 when it
+     * cannot be opened, or when this process has it open already.
      */
-    static native long open(String path);
+    static native long open(String path, String threadName);
 
     /**
-     * Reads one input report and writes the state after it into the record buffer: {@link
-     * #READ_STATE}, or {@link #READ_NOTHING} when none came within timeoutNanos, or {@link
-     * #READ_GONE} when the remote left or was closed (for ever, on this handle).
+     * Writes the newest record into the direct buffer when its sequence is after knownSequence:
+     * {@link #READ_STATE}; {@link #READ_NOTHING} when there is none newer; {@link #READ_GONE}
+     * once the remote has left or was closed and nothing newer is left. Never waits.
      */
-    static native int read(long handle, ByteBuffer record, long timeoutNanos);
+    static native int latest(long handle, ByteBuffer record, long knownSequence);
 
-    /** LEDs 1-4 in bits 0-3; false when the remote did not take the report. */
+    /**
+     * Waits up to timeoutNanos for records after afterSequence and writes them into the direct
+     * buffer, oldest first, as many as it holds (none when it is null). Returns how many there
+     * were after afterSequence (written or not), 0 when none came in time, or {@link
+     * #READ_GONE} once the remote has left or was closed and nothing after afterSequence is
+     * left. The first one's sequence tells how many the mailbox no longer held.
+     */
+    static native int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos);
+
+    /**
+     * The mailbox's two words, as a direct buffer in the machine's byte order: the newest
+     * record's sequence at {@link #AT_WORD_NEWEST}, 1 at {@link #AT_WORD_GONE} once the remote
+     * has gone. A read of them takes no lock and may lag a moment behind; it tells whether a
+     * {@link #latest} call is worth making. Null for a freed handle; valid while the handle is.
+     */
+    static native ByteBuffer words(long handle);
+
+    /** Ends the takes that wait on the handle now, each giving 0 (or what came meanwhile). */
+    static native void wake(long handle);
+
+    /**
+     * LEDs 1-4 in bits 0-3, which the reading thread sends between two waits of at most 10 ms;
+     * returns at once, false for a freed handle.
+     */
     static native boolean setLeds(long handle, int leds);
 
+    /** Rumble, sent as {@link #setLeds} is. */
     static native boolean setRumble(long handle, boolean on);
 
     /**
-     * Switches rumble off, leaves the remote in buttons-only reporting and closes the device;
-     * a read waiting on another thread ends at once with {@link #READ_GONE}. May be called
-     * from any thread, more than once.
+     * Switches rumble off, leaves the remote in buttons-only reporting, closes the device and
+     * waits for the reading thread to end (within 10 ms); a take waiting on another thread ends
+     * with {@link #READ_GONE}. May be called from any thread, more than once.
      */
     static native void close(long handle);
 
-    /** Frees a closed handle; call it once no thread is in {@link #read} on it any more. */
+    /** Frees a closed handle; call it once no thread is in a call on it any more. */
     static native void release(long handle);
 
     /** Starts watching for remotes that arrive and leave; 0 when the system gives no way. */

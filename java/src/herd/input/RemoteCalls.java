@@ -10,9 +10,15 @@ import java.nio.ByteBuffer;
 interface RemoteCalls {
     String[] list();
 
-    long open(String path);
+    long open(String path, String threadName);
 
-    int read(long handle, ByteBuffer record, long timeoutNanos);
+    int latest(long handle, ByteBuffer record, long knownSequence);
+
+    int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos);
+
+    ByteBuffer words(long handle);
+
+    void wake(long handle);
 
     boolean setLeds(long handle, int leds);
 

@@ -1,9 +1,9 @@
 package herd.input;
 
 /**
- * One open remote as a {@link WiiRemote}'s reader thread reads it: through {@code herdinput}
- * ({@link CoreLink}) or through a fixed handset library ({@link HandsetLink}). Every method but
- * {@link #close()} is called on the reader thread only.
+ * One open remote as a Java reader thread reads it ({@link HandsetFeed}'s, over a fixed handset
+ * library: {@link HandsetLink}); through {@code herdinput} herdinput's own thread reads
+ * ({@link CoreFeed}). Every method but {@link #close()} is called on the reader thread only.
  */
 interface RemoteLink {
     /**

@@ -1,6 +1,7 @@
 package herd.input;
 
 import java.nio.ByteBuffer;
+import java.nio.IntBuffer;
 
 /**
  * Turns the record that {@link NativeRemotes#read} writes into the {@link RemoteState} it
@@ -15,11 +16,29 @@ final class RemoteRecords {
     }
 
     static RemoteState decode(ByteBuffer record) {
-        // One bulk copy of the 32-bit fields: until the JIT has compiled them, each ByteBuffer
-        // getter is a deep chain of calls, which a remote's 100 reports a second would pay 30 times.
-        int[] words = new int[NativeRemotes.RECORD_SIZE / Integer.BYTES];
-        record.asIntBuffer().get(words);
-        return decode(words, record.getLong(NativeRemotes.AT_TIME), record.getLong(NativeRemotes.AT_SEQUENCE));
+        return new Reader(record).decode(0);
+    }
+
+    /** Decodes the records of one buffer, one thread at a time, with no copy made per record but the state. */
+    static final class Reader {
+        private final ByteBuffer records;
+        private final IntBuffer words;
+        private final int[] record = new int[NativeRemotes.RECORD_SIZE / Integer.BYTES];
+
+        Reader(ByteBuffer records) {
+            this.records = records;
+            this.words = records.asIntBuffer();
+        }
+
+        /** The state of the record at a byte offset. */
+        RemoteState decode(int at) {
+            // One bulk copy of the 32-bit fields: until the JIT has compiled them, each ByteBuffer
+            // getter is a deep chain of calls, which a remote's 100 reports a second would pay 30 times.
+            words.position(at / Integer.BYTES);
+            words.get(record);
+            return RemoteRecords.decode(record, records.getLong(at + NativeRemotes.AT_TIME),
+                    records.getLong(at + NativeRemotes.AT_SEQUENCE));
+        }
     }
 
     private static RemoteState decode(int[] record, long nanoTime, long sequence) {

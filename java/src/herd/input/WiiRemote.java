@@ -14,15 +14,17 @@ import java.util.concurrent.atomic.AtomicBoolean;
  *
  * <p>{@link #list()} tells the remotes present, {@link #open(FoundRemote)} opens any of them and
  * {@link RemoteWatcher} tells of remotes that arrive and leave; {@link #open(RemoteSlot)} opens
- * the first or second one listed. An open remote's reader thread waits in the library
- * {@code herdinput} for each report (about 100 a second) and publishes the remote's state after
- * it as an immutable {@link RemoteState}: every value of one state from one report, with its
- * arrival time. {@link #state()} returns the newest without waiting;
+ * the first or second one listed. An open remote's reading thread, a native one of the library
+ * {@code herdinput} named {@code herd-remote-}<i>player</i>, waits for each report (about 100 a
+ * second) and keeps the remote's state after it, with the 255 before it, for Java to take: every
+ * value of one state from one report, with its arrival time. {@link #state()} returns the newest
+ * without waiting, as an immutable {@link RemoteState} made once per report it shows;
  * {@link #awaitChange(RemoteState, long, TimeUnit)} waits for a newer one; listeners
- * ({@link RemoteListener}, {@link ButtonListener}) hear of each change on a thread of the
- * remote's own. When the remote goes (switched off, out of range), the last state says so
- * ({@link RemoteState#connected()} false), listeners are told and the reader ends. Every method
- * may be called from any thread.
+ * ({@link RemoteListener}, {@link ButtonListener}) hear of each state on a Java thread of the
+ * remote's own ({@code herd-remote-}<i>player</i>{@code -listeners}), which takes them in
+ * batches, so a listener that falls behind by up to 256 reports misses none. When the remote
+ * goes (switched off, out of range), the last state says so ({@link RemoteState#connected()}
+ * false), listeners are told and the reading ends. Every method may be called from any thread.
  *
  * <p>Each open remote lights the LED of its player number: the first one opened LED 1, the
  * second LED 2, and so on (a number freed by {@link #close()} is given again); {@link #setLeds}
@@ -64,7 +66,6 @@ public final class WiiRemote implements AutoCloseable {
      */
     public static final long SETTING_DELAY_MILLIS = 20;
 
-    private static final long READ_TIMEOUT_NANOS = TimeUnit.MILLISECONDS.toNanos(SETTING_DELAY_MILLIS);
     private static final int ALL_LEDS = 0x0F;
     private static final int LEDS_PER_REMOTE = 4;
 
@@ -73,28 +74,24 @@ public final class WiiRemote implements AutoCloseable {
     private final RemoteSlot slot;
     private final FoundRemote found;
     private final int player;
-    private final RemoteLink link;
+    private final RemoteFeed feed;
     private final RemoteNotifier notifier;
-    private final Object published = new Object();
-    private final Thread reader;
     private final AtomicBoolean closed = new AtomicBoolean();
-    private volatile RemoteState state = RemoteState.beforeAnyReport();
-    private volatile boolean rumbleWanted;
-    private volatile int ledsWanted;
 
     private WiiRemote(String key, String description, RemoteSlot slot, FoundRemote found, int player,
-            RemoteLink link) {
+            RemoteFeed feed) {
         this.key = key;
         this.description = description;
         this.slot = slot;
         this.found = found;
         this.player = player;
-        this.link = link;
-        this.ledsWanted = ledsOfPlayer(player);
-        String name = "herd-remote-" + player;
-        notifier = new RemoteNotifier(name + "-listeners", state);
-        reader = new Thread(this::readUntilGone, name);
-        reader.setDaemon(true);
+        this.feed = feed;
+        notifier = new RemoteNotifier(readerName(player) + "-listeners", feed, this::letGoOnceGone);
+    }
+
+    /** The name of a remote's reading thread, which the system's tools show too. */
+    static String readerName(int player) {
+        return "herd-remote-" + player;
     }
 
     /**
@@ -162,11 +159,11 @@ public final class WiiRemote implements AutoCloseable {
         int player = OpenRemotes.claim(remote.path(), description);
         WiiRemote opened = null;
         try {
-            long handle = calls.open(remote.path());
+            long handle = calls.open(remote.path(), readerName(player));
             if (handle == 0) {
                 return Optional.empty();
             }
-            opened = new WiiRemote(remote.path(), description, slot, remote, player, new CoreLink(calls, handle));
+            opened = new WiiRemote(remote.path(), description, slot, remote, player, new CoreFeed(calls, handle));
             opened.start();
             return Optional.of(opened);
         } finally {
@@ -185,7 +182,9 @@ public final class WiiRemote implements AutoCloseable {
                 slot.natives().disconnect();
                 return Optional.empty();
             }
-            opened = new WiiRemote(slot.name(), description, slot, null, player, new HandsetLink(slot.natives()));
+            HandsetFeed feed = new HandsetFeed(new HandsetLink(slot.natives()), readerName(player));
+            opened = new WiiRemote(slot.name(), description, slot, null, player, feed);
+            feed.start();
             opened.start();
             return Optional.of(opened);
         } finally {
@@ -197,8 +196,8 @@ public final class WiiRemote implements AutoCloseable {
 
     private void start() {
         OpenRemotes.opened(this);
+        feed.setLeds(ledsOfPlayer(player));
         notifier.start();
-        reader.start();
     }
 
     /**
@@ -237,12 +236,13 @@ public final class WiiRemote implements AutoCloseable {
      * @return true for the Plus; false before the first report and through the fixed classes
      */
     public boolean plus() {
-        return state.fromRemotePlus();
+        return feed.newest().fromRemotePlus();
     }
 
     /**
      * The newest reading. Never blocks and never waits for the remote: it returns what the
-     * reader thread published last, which a silent remote leaves as it was.
+     * reading thread kept last, which a silent remote leaves as it was; the same object until a
+     * newer report came.
      *
      * @return the reading; before the first report one with {@link RemoteState#hasData()} false
      *         and {@link RemoteState#nanoTime()} 0; once the remote has gone its last one, with
@@ -251,7 +251,7 @@ public final class WiiRemote implements AutoCloseable {
      */
     public RemoteState state() {
         checkOpen();
-        return state;
+        return feed.newest();
     }
 
     /**
@@ -261,7 +261,7 @@ public final class WiiRemote implements AutoCloseable {
      * @return true until the remote has gone; false after {@link #close()} too
      */
     public boolean connected() {
-        return !closed.get() && state.connected();
+        return !closed.get() && feed.newest().connected();
     }
 
     /**
@@ -277,21 +277,12 @@ public final class WiiRemote implements AutoCloseable {
      */
     public RemoteState awaitChange(RemoteState seen, long timeout, TimeUnit unit) throws InterruptedException {
         checkOpen();
-        long deadline = System.nanoTime() + unit.toNanos(timeout);
-        synchronized (published) {
-            while (state == seen && state.connected() && !closed.get()) {
-                long left = deadline - System.nanoTime();
-                if (left <= 0) {
-                    break;
-                }
-                TimeUnit.NANOSECONDS.timedWait(published, left);
-            }
-            return state;
-        }
+        RemoteState next = feed.awaitOther(seen, unit.toNanos(timeout));
+        return closed.get() ? seen : next;
     }
 
     /**
-     * Switches the rumble motor on or off. Returns at once; the reader thread sends the
+     * Switches the rumble motor on or off. Returns at once; the reading thread sends the
      * setting before its next read ({@value #SETTING_DELAY_MILLIS} ms at most). {@link #close()}
      * switches it off.
      *
@@ -300,11 +291,11 @@ public final class WiiRemote implements AutoCloseable {
      */
     public void rumble(boolean on) {
         checkOpen();
-        rumbleWanted = on;
+        feed.setRumble(on);
     }
 
     /**
-     * Lights the player LEDs. Returns at once; the reader thread sends the setting before its
+     * Lights the player LEDs. Returns at once; the reading thread sends the setting before its
      * next read ({@value #SETTING_DELAY_MILLIS} ms at most); {@link RemoteState#leds()} shows
      * it once the remote took it. Through the fixed classes this does nothing.
      *
@@ -318,7 +309,7 @@ public final class WiiRemote implements AutoCloseable {
             throw new IllegalArgumentException("LEDs 1-4 are bits 0-3, not 0x" + Integer.toHexString(leds));
         }
         checkOpen();
-        ledsWanted = leds;
+        feed.setLeds(leds);
     }
 
     /**
@@ -390,12 +381,10 @@ public final class WiiRemote implements AutoCloseable {
         if (!closed.compareAndSet(false, true)) {
             return;
         }
-        link.close();
-        if (Thread.currentThread() != reader) {
-            Threads.joinUninterruptibly(reader);
-        }
+        feed.close();
         notifier.close(CLOSE_WAIT_MILLIS);
-        wakeWaiters();
+        feed.release(System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(CLOSE_WAIT_MILLIS));
+        OpenRemotes.release(key, this);
     }
 
     /**
@@ -404,67 +393,23 @@ public final class WiiRemote implements AutoCloseable {
      */
     void letGoAtExit() {
         closed.set(true);
-        link.close();
+        feed.close();
     }
 
-    /** Waits for the reader to end at most until the deadline, on {@link System#nanoTime()}'s clock. */
+    /** Waits for the reading to end at most until the deadline, on {@link System#nanoTime()}'s clock. */
     void awaitReaderUntil(long deadlineNanos) {
-        long left = TimeUnit.NANOSECONDS.toMillis(deadlineNanos - System.nanoTime());
-        Threads.joinUninterruptibly(reader, Math.max(0, left));
+        feed.release(deadlineNanos);
+    }
+
+    /** The remote has gone (or the JVM's exit closed it): its handle and its path are let go. */
+    private void letGoOnceGone() {
+        feed.release(System.nanoTime() + TimeUnit.MILLISECONDS.toNanos(CLOSE_WAIT_MILLIS));
+        OpenRemotes.release(key, this);
     }
 
     private void checkOpen() {
         if (closed.get()) {
             throw new IllegalStateException(description + " is closed");
-        }
-    }
-
-    private void readUntilGone() {
-        boolean rumbling = false;
-        int leds = -1;
-        try {
-            RemoteState last = state;
-            while (!closed.get()) {
-                boolean rumble = rumbleWanted;
-                if (rumble != rumbling) {
-                    link.setRumble(rumble);
-                    rumbling = rumble;
-                }
-                int wanted = ledsWanted;
-                if (wanted != leds) {
-                    link.setLeds(wanted);
-                    leds = wanted;
-                }
-                RemoteState next = link.read(last, READ_TIMEOUT_NANOS);
-                if (closed.get()) {
-                    break;
-                }
-                if (next != last) {
-                    publish(next);
-                    last = next;
-                }
-                if (!next.connected()) {
-                    break;
-                }
-            }
-        } finally {
-            link.release();
-            OpenRemotes.release(key, this);
-            wakeWaiters();
-        }
-    }
-
-    private void publish(RemoteState next) {
-        synchronized (published) {
-            state = next;
-            published.notifyAll();
-        }
-        notifier.published(next);
-    }
-
-    private void wakeWaiters() {
-        synchronized (published) {
-            published.notifyAll();
         }
     }
 

@@ -1,6 +1,8 @@
 package herd.input;
 
 import java.nio.ByteBuffer;
+import java.nio.ByteOrder;
+import java.util.ArrayDeque;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.Collections;
@@ -14,13 +16,14 @@ import java.util.concurrent.atomic.AtomicLong;
 
 /**
  * A stand-in for herdinput's remote functions, as their contract describes them: remotes
- * listed by path, records handed to a blocked read one per report, a remote that leaves or is
- * closed ending its read with READ_GONE, a watcher whose wait ends on a word or on watchStop.
- * It writes down every call that changes a remote, and any call on a freed handle.
+ * listed by path, each open one's mailbox holding the newest records (at most
+ * {@link NativeRemotes#MAILBOX_RECORDS} of them, numbered by their own sequence), takes that
+ * wait for a record or the end, a remote that leaves or is closed ending every wait with
+ * READ_GONE once its records are taken, a watcher whose wait ends on a word or on watchStop. It
+ * writes down every call that changes a remote, the names of the reading threads, and any call
+ * on a freed handle.
  */
 final class FakeRemotes implements RemoteCalls {
-    private static final byte[] GONE = new byte[0];
-
     private final AtomicLong nextHandle = new AtomicLong(1);
     private final Map<Long, Remote> handles = new ConcurrentHashMap<>();
     private final List<String> log = Collections.synchronizedList(new ArrayList<>());
@@ -31,16 +34,67 @@ final class FakeRemotes implements RemoteCalls {
     private volatile boolean watchStopped;
     private final AtomicLong lists = new AtomicLong();
 
-    /** One open handle. */
+    /** One open handle and its mailbox. */
     private static final class Remote {
         final String path;
-        final BlockingQueue<byte[]> reports = new LinkedBlockingQueue<>();
+        final ArrayDeque<byte[]> records = new ArrayDeque<>();
         volatile boolean closed;
         volatile boolean released;
+        boolean gone;
 
         Remote(String path) {
             this.path = path;
         }
+
+        synchronized void publish(byte[] record) {
+            records.addLast(record);
+            words.putLong(NativeRemotes.AT_WORD_NEWEST, sequenceOf(record));
+            if (records.size() > NativeRemotes.MAILBOX_RECORDS) {
+                records.removeFirst();
+            }
+            notifyAll();
+        }
+
+        int wakes;
+        final ByteBuffer words = ByteBuffer.allocateDirect(16).order(ByteOrder.nativeOrder());
+
+        synchronized void wake() {
+            wakes++;
+            notifyAll();
+        }
+
+        synchronized void end() {
+            gone = true;
+            closed = true;
+            words.putLong(NativeRemotes.AT_WORD_GONE, 1);
+            notifyAll();
+        }
+
+        /** The records after a sequence, waiting up to the time given for one; null once gone and none is left. */
+        synchronized List<byte[]> after(long sequence, long timeoutNanos) throws InterruptedException {
+            long deadline = System.nanoTime() + timeoutNanos;
+            int woken = wakes;
+            for (;;) {
+                List<byte[]> newer = new ArrayList<>();
+                for (byte[] record : records) {
+                    if (sequenceOf(record) > sequence) {
+                        newer.add(record);
+                    }
+                }
+                long left = deadline - System.nanoTime();
+                if (!newer.isEmpty() || (!gone && (left <= 0 || wakes != woken))) {
+                    return newer;
+                }
+                if (gone) {
+                    return null;
+                }
+                TimeUnit.NANOSECONDS.timedWait(this, left);
+            }
+        }
+    }
+
+    private static long sequenceOf(byte[] record) {
+        return ByteBuffer.wrap(record).order(ByteOrder.nativeOrder()).getLong(NativeRemotes.AT_SEQUENCE);
     }
 
     void present(String... paths) {
@@ -60,7 +114,7 @@ final class FakeRemotes implements RemoteCalls {
     void report(String path, RecordFixture record) {
         ByteBuffer copy = ByteBuffer.allocate(NativeRemotes.RECORD_SIZE);
         record.copyInto(copy);
-        handleOf(path).reports.add(copy.array());
+        handleOf(path).publish(copy.array());
     }
 
     /** The remote leaves: its read ends with READ_GONE, and it is listed no more. */
@@ -68,7 +122,7 @@ final class FakeRemotes implements RemoteCalls {
         List<String> left = new ArrayList<>(present);
         left.remove(path);
         present = left;
-        handleOf(path).reports.add(GONE);
+        handleOf(path).end();
     }
 
     List<String> log() {
@@ -116,7 +170,7 @@ final class FakeRemotes implements RemoteCalls {
     }
 
     @Override
-    public long open(String path) {
+    public long open(String path, String threadName) {
         if (!present.contains(path)) {
             return 0;
         }
@@ -127,34 +181,74 @@ final class FakeRemotes implements RemoteCalls {
         }
         long handle = nextHandle.getAndIncrement();
         handles.put(handle, new Remote(path));
-        log.add("open " + path);
+        log.add("open " + path + " as " + threadName);
         return handle;
     }
 
     @Override
-    public int read(long handle, ByteBuffer record, long timeoutNanos) {
-        Remote remote = live(handle, "read");
-        if (remote == null || remote.closed) {
+    public int latest(long handle, ByteBuffer record, long knownSequence) {
+        Remote remote = live(handle, "latest");
+        if (remote == null) {
             return NativeRemotes.READ_GONE;
         }
-        byte[] next;
+        List<byte[]> newer;
         try {
-            next = remote.reports.poll(timeoutNanos, TimeUnit.NANOSECONDS);
+            newer = remote.after(knownSequence, 0);
         } catch (InterruptedException e) {
-            Thread.currentThread().interrupt();
-            return NativeRemotes.READ_NOTHING;
+            throw new AssertionError(e);
         }
-        if (next == null) {
-            return NativeRemotes.READ_NOTHING;
-        }
-        if (next == GONE || remote.closed) {
-            remote.closed = true;
+        if (newer == null) {
             return NativeRemotes.READ_GONE;
         }
-        for (int i = 0; i < next.length; i++) {
-            record.put(i, next[i]);
+        if (newer.isEmpty()) {
+            return NativeRemotes.READ_NOTHING;
         }
+        copy(newer.get(newer.size() - 1), record, 0);
         return NativeRemotes.READ_STATE;
+    }
+
+    @Override
+    public int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos) {
+        Remote remote = live(handle, "take");
+        if (remote == null) {
+            return NativeRemotes.READ_GONE;
+        }
+        List<byte[]> newer;
+        try {
+            newer = remote.after(afterSequence, timeoutNanos);
+        } catch (InterruptedException e) {
+            misuse.add("a take was interrupted: the native one cannot be");
+            Thread.currentThread().interrupt();
+            return 0;
+        }
+        if (newer == null) {
+            return NativeRemotes.READ_GONE;
+        }
+        int room = batch == null ? 0 : batch.capacity() / NativeRemotes.RECORD_SIZE;
+        for (int i = 0; i < newer.size() && i < room; i++) {
+            copy(newer.get(i), batch, i * NativeRemotes.RECORD_SIZE);
+        }
+        return newer.size();
+    }
+
+    private static void copy(byte[] record, ByteBuffer into, int at) {
+        for (int i = 0; i < record.length; i++) {
+            into.put(at + i, record[i]);
+        }
+    }
+
+    @Override
+    public ByteBuffer words(long handle) {
+        Remote remote = live(handle, "words");
+        return remote != null ? remote.words : null;
+    }
+
+    @Override
+    public void wake(long handle) {
+        Remote remote = live(handle, "wake");
+        if (remote != null) {
+            remote.wake();
+        }
     }
 
     @Override
@@ -175,8 +269,7 @@ final class FakeRemotes implements RemoteCalls {
     public void close(long handle) {
         Remote remote = live(handle, "close");
         if (remote != null) {
-            remote.closed = true;
-            remote.reports.add(GONE);
+            remote.end();
         }
         log.add("close");
     }

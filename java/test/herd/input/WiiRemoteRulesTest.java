@@ -97,6 +97,52 @@ class WiiRemoteRulesTest {
     }
 
     @Test
+    void aStateIsMadeOncePerReportAndStaysTheSameObjectUntilTheNext() throws Exception {
+        WiiRemote remote = open(FIRST);
+        fake.report(FIRST, report(1));
+        RemoteState first = await(remote, s -> s.sequence() == 1);
+        for (int i = 0; i < 100; i++) {
+            assertSame(first, remote.state(), "nothing new came");
+        }
+        fake.report(FIRST, report(2));
+        RemoteState second = await(remote, s -> s.sequence() == 2);
+        assertSame(second, remote.state());
+    }
+
+    @Test
+    void aListenerThatFallsBehindByLessThanTheMailboxMissesNothing() throws Exception {
+        WiiRemote remote = open(FIRST);
+        CountDownLatch held = new CountDownLatch(1);
+        CountDownLatch blocking = new CountDownLatch(1);
+        List<Long> heard = Collections.synchronizedList(new ArrayList<>());
+        remote.addListener(new RemoteListener() {
+            @Override
+            public void stateChanged(RemoteState state) {
+                heard.add(state.sequence());
+                blocking.countDown();
+                Threads.awaitUninterruptibly(held);
+            }
+        });
+        fake.report(FIRST, report(1));
+        blocking.await();
+        int behind = NativeRemotes.MAILBOX_RECORDS - 1;
+        for (int n = 2; n <= 1 + behind; n++) {
+            fake.report(FIRST, report(n));
+        }
+        await(remote, s -> s.sequence() == 1 + behind);
+        held.countDown();
+
+        long deadline = System.currentTimeMillis() + PATIENCE_MS;
+        while (heard.size() < 1 + behind) {
+            assertTrue(System.currentTimeMillis() < deadline, "heard " + heard.size());
+            Thread.sleep(1);
+        }
+        for (int i = 0; i < heard.size(); i++) {
+            assertEquals(i + 1, heard.get(i).longValue(), "every state once, in order");
+        }
+    }
+
+    @Test
     void untilTheFirstDataReportTheStateHasNoValueMadeFromNothing() throws Exception {
         WiiRemote remote = open(FIRST);
         RemoteState first = remote.state();

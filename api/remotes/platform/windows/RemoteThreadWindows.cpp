@@ -1,0 +1,32 @@
+// Threads over CreateThread, which kernel32 gives without a C runtime. The name is not given
+// to the system: SetThreadDescription is missing before Windows 10 1607.
+#include "RemoteThread.h"
+
+namespace {
+
+DWORD WINAPI runBody(LPVOID start) {
+  RemoteThreadState* state = static_cast<RemoteThreadState*>(start);
+  state->body(state->context);
+  return 0;
+}
+
+}  // namespace
+
+bool RemoteThread::start(Body body, void* context, const char* name) {
+  (void)name;
+  if (started_) return false;
+  state_.body = body;
+  state_.context = context;
+  state_.thread = CreateThread(nullptr, 0, runBody, &state_, 0, nullptr);
+  if (state_.thread == nullptr) return false;
+  started_ = true;
+  return true;
+}
+
+void RemoteThread::join() {
+  if (!started_) return;
+  WaitForSingleObject(state_.thread, INFINITE);
+  CloseHandle(state_.thread);
+  state_.thread = nullptr;
+  started_ = false;
+}
