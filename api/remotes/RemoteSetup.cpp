@@ -30,6 +30,7 @@ void RemoteSetup::start(std::int64_t nowMs) {
   modeSent_ = 0;
   modeConfirmed_ = modeLost_ = false;
   calibrationTries_ = extensionIdTries_ = 0;
+  nextCalibrationAtMs_ = 0;
   nextStatusAtMs_ = nowMs + remoteStatusIntervalMs;
   nextMotionPlusProbeAtMs_ = nowMs + remoteMotionPlusProbeIntervalMs;
   queue(RemoteStep::ReadCalibration);
@@ -104,6 +105,11 @@ void RemoteSetup::advance(std::int64_t nowMs) {
 }
 
 void RemoteSetup::addRounds(std::int64_t nowMs) {
+  if (!decode_.accelKnown && calibrationTries_ >= remoteCalibrationTries && nowMs >= nextCalibrationAtMs_) {
+    nextCalibrationAtMs_ = nowMs + remoteCalibrationRetryMs;
+    calibrationTries_ = remoteCalibrationTries - 1;  // one try a round
+    queue(RemoteStep::ReadCalibration);
+  }
   if (nowMs >= nextStatusAtMs_) {
     nextStatusAtMs_ = nowMs + remoteStatusIntervalMs;
     queue(RemoteStep::RequestStatus);

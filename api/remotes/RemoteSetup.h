@@ -45,6 +45,9 @@ constexpr std::int64_t remoteAnswerWaitMs = 1000;
 constexpr int remoteQueueDepth = 64;
 // A calibration read that got no answer is asked again, this often at most.
 constexpr int remoteCalibrationTries = 3;
+// Once those tries are spent, one more this often while the calibration is unknown: a remote
+// silent for a while after open still gets its acceleration once it answers.
+constexpr std::int64_t remoteCalibrationRetryMs = 3000;
 // The extension's identity is asked again, this often at most, when no answer or an error
 // came while the port shows a device: the kernel's driver reads the MotionPlus's identity at
 // 0x04A600FA, and its answer carries the same low half (0x00FA) as ours, so its "no device"
@@ -108,6 +111,7 @@ class RemoteSetup {
   int overdueReports_ = 0;
   bool overdueSilence_ = false;
   int calibrationTries_ = 0;
+  std::int64_t nextCalibrationAtMs_ = 0;
   int extensionIdTries_ = 0;
 
   std::uint8_t readBuffer_[16] = {};

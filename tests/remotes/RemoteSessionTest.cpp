@@ -204,4 +204,18 @@ TEST_F(RemoteCoreTest, ReleasedHandleFindsNothing) {
   EXPECT_EQ(remoteRead(handle, record, 0), remoteReadGone);
 }
 
+// A remote that answers nothing for seconds after open (a link slow to come up, a remote busy
+// with another host's requests) is still calibrated once it speaks: its acceleration is not
+// left unknown for good.
+TEST_F(RemoteCoreTest, ARemoteSilentForSecondsAfterOpenIsCalibratedOnceItSpeaks) {
+  bus.addRemote();
+  std::int64_t handle = openFirst();
+  bus.holdInput(true);
+  readReports(handle, 200);  // every step of the set-up given up, the mode sent
+  bus.holdInput(false);
+  readReports(handle, 500);  // five seconds of reports
+  EXPECT_NE(record.flags & RemoteHasAcceleration, 0u) << "report " << record.reportId;
+  EXPECT_FLOAT_EQ(record.acceleration[2], 1.0f);
+}
+
 }  // namespace
