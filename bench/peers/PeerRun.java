@@ -4,6 +4,10 @@ import java.lang.management.ManagementFactory;
 import java.lang.management.ThreadMXBean;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
+import java.util.ArrayList;
+import java.util.HashMap;
+import java.util.List;
+import java.util.Map;
 
 /**
  * Measured runs of a Java reader, as ReaderRun.h does them for the native ones: the helper is
@@ -107,23 +111,67 @@ final class PeerRun {
 
     /** The first field of the task's schedstat: nanoseconds on a processor. */
     private static long nativeThreadCpuNs(String name) {
+        for (TaskTime task : taskTimes()) {
+            if (task.comm.equals(name)) {
+                return task.ns;
+            }
+        }
+        return 0;
+    }
+
+    /** One thread of the process: its id, its system name and its time on a processor. */
+    static final class TaskTime {
+        final String tid;
+        final String comm;
+        final long ns;
+
+        TaskTime(String tid, String comm, long ns) {
+            this.tid = tid;
+            this.comm = comm;
+            this.ns = ns;
+        }
+    }
+
+    /** Every live thread of the process, as /proc/self/task shows them. */
+    static List<TaskTime> taskTimes() {
+        List<TaskTime> times = new ArrayList<>();
         File[] tasks = new File("/proc/self/task").listFiles();
         if (tasks == null) {
-            return 0;
+            return times;
         }
         for (File task : tasks) {
             try {
                 String comm = new String(Files.readAllBytes(new File(task, "comm").toPath()), StandardCharsets.UTF_8).trim();
-                if (comm.equals(name)) {
-                    String schedstat = new String(Files.readAllBytes(new File(task, "schedstat").toPath()),
-                            StandardCharsets.UTF_8).trim();
-                    return Long.parseLong(schedstat.split(" ")[0]);
-                }
+                String schedstat = new String(Files.readAllBytes(new File(task, "schedstat").toPath()),
+                        StandardCharsets.UTF_8).trim();
+                times.add(new TaskTime(task.getName(), comm, Long.parseLong(schedstat.split(" ")[0])));
             } catch (IOException | NumberFormatException gone) {
                 // The thread ended meanwhile.
             }
         }
-        return 0;
+        return times;
+    }
+
+    /**
+     * Prints to stderr, as one rest_threads line, each thread's time on a processor between the
+     * two snapshots, the busiest first, in microseconds; a thread born meanwhile counts from 0.
+     */
+    static void printTaskTimes(String group, List<TaskTime> before, List<TaskTime> after, long wallNs) {
+        Map<String, Long> start = new HashMap<>();
+        for (TaskTime task : before) {
+            start.put(task.tid, task.ns);
+        }
+        List<TaskTime> spent = new ArrayList<>();
+        for (TaskTime task : after) {
+            spent.add(new TaskTime(task.tid, task.comm, task.ns - start.getOrDefault(task.tid, 0L)));
+        }
+        spent.sort((a, b) -> Long.compare(b.ns, a.ns));
+        StringBuilder line = new StringBuilder("rest_threads: " + group + " over " + wallNs / 1_000_000L + " ms, us:");
+        for (TaskTime task : spent) {
+            line.append(' ').append(task.comm.replace(' ', '_')).append('/').append(task.tid).append('=')
+                    .append(task.ns / 1000L);
+        }
+        System.err.println(line);
     }
 
     static long threadCpuNs() {
@@ -187,15 +235,19 @@ final class PeerRun {
      * Prints the CPU time a JVM spends while the calling thread sleeps for millis and nothing
      * moves, as a RUN line whose unit is unitMillis: of the named thread (null: the sleeping
      * one) and of the whole process, its own threads (JIT compiler, garbage collector, VM
-     * thread) included.
+     * thread) included; each thread's share goes to stderr (printTaskTimes).
      */
     static void printRest(String group, String thread, long millis, long unitMillis) throws InterruptedException {
+        List<TaskTime> tasks = taskTimes();
         long own = thread != null ? threadCpuNs(thread) : threadCpuNs();
         long process = processCpuNs();
         long wall = System.nanoTime();
         Thread.sleep(millis);
         long ownNs = (thread != null ? threadCpuNs(thread) : threadCpuNs()) - own;
-        printRun(group, 1, 1, 0, 0, ownNs, processCpuNs() - process, millis / unitMillis, System.nanoTime() - wall);
+        long processNs = processCpuNs() - process;
+        long wallNs = System.nanoTime() - wall;
+        printTaskTimes(group, tasks, taskTimes(), wallNs);
+        printRun(group, 1, 1, 0, 0, ownNs, processNs, millis / unitMillis, wallNs);
     }
 
     /**
