@@ -34,6 +34,8 @@ final class PeerRun {
     static final String MOUSE_NAME = "Herd Peer Mouse";
     static final int MOTION_WINDOW = 100;
     private static final long GRACE_NS = 200_000_000L;
+    private static final int SETTLE_SECONDS = 20;
+    private static final java.lang.management.CompilationMXBean COMPILER = ManagementFactory.getCompilationMXBean();
     private static final ThreadMXBean THREADS = ManagementFactory.getThreadMXBean();
     private static final com.sun.management.OperatingSystemMXBean SYSTEM =
             (com.sun.management.OperatingSystemMXBean) ManagementFactory.getOperatingSystemMXBean();
@@ -152,11 +154,23 @@ final class PeerRun {
         return times;
     }
 
+    /** The system's id of the calling thread; empty when /proc does not tell it. */
+    private static String callingTaskId() {
+        try {
+            return new File("/proc/thread-self").getCanonicalFile().getName();
+        } catch (IOException unknown) {
+            return "";
+        }
+    }
+
     /**
      * Prints to stderr, as one rest_threads line, each thread's time on a processor between the
      * two snapshots, the busiest first, in microseconds; a thread born meanwhile counts from 0.
+     * The calling thread, marked (this), counts the snapshots' own reading too; a thread that
+     * ended meanwhile is in the process's figure only.
      */
-    static void printTaskTimes(String group, List<TaskTime> before, List<TaskTime> after, long wallNs) {
+    static void printTaskTimes(String group, List<TaskTime> before, List<TaskTime> after, long processNs,
+            long wallNs) {
         Map<String, Long> start = new HashMap<>();
         for (TaskTime task : before) {
             start.put(task.tid, task.ns);
@@ -166,10 +180,12 @@ final class PeerRun {
             spent.add(new TaskTime(task.tid, task.comm, task.ns - start.getOrDefault(task.tid, 0L)));
         }
         spent.sort((a, b) -> Long.compare(b.ns, a.ns));
-        StringBuilder line = new StringBuilder("rest_threads: " + group + " over " + wallNs / 1_000_000L + " ms, us:");
+        String calling = callingTaskId();
+        StringBuilder line = new StringBuilder("rest_threads: " + group + " over " + wallNs / 1_000_000L
+                + " ms, the process " + processNs / 1000L + " us, its threads (us):");
         for (TaskTime task : spent) {
-            line.append(' ').append(task.comm.replace(' ', '_')).append('/').append(task.tid).append('=')
-                    .append(task.ns / 1000L);
+            line.append(' ').append(task.comm.replace(' ', '_')).append('/').append(task.tid)
+                    .append(task.tid.equals(calling) ? "(this)" : "").append('=').append(task.ns / 1000L);
         }
         System.err.println(line);
     }
@@ -235,19 +251,48 @@ final class PeerRun {
      * Prints the CPU time a JVM spends while the calling thread sleeps for millis and nothing
      * moves, as a RUN line whose unit is unitMillis: of the named thread (null: the sleeping
      * one) and of the whole process, its own threads (JIT compiler, garbage collector, VM
-     * thread) included; each thread's share goes to stderr (printTaskTimes).
+     * thread) included; each thread's share goes to stderr (printTaskTimes). It starts once
+     * the compilers are idle, so that what the work before left to compile is not counted.
      */
     static void printRest(String group, String thread, long millis, long unitMillis) throws InterruptedException {
+        // A first reading of the threads' times, so that what it gives the compilers to do
+        // falls into the settling.
+        taskTimes();
+        long settling = awaitIdleCompilers();
+        long compiling = COMPILER.getTotalCompilationTime();
         List<TaskTime> tasks = taskTimes();
         long own = thread != null ? threadCpuNs(thread) : threadCpuNs();
         long process = processCpuNs();
         long wall = System.nanoTime();
         Thread.sleep(millis);
-        long ownNs = (thread != null ? threadCpuNs(thread) : threadCpuNs()) - own;
+        // The process first: looking a named thread up costs more than the rest of a row.
         long processNs = processCpuNs() - process;
         long wallNs = System.nanoTime() - wall;
-        printTaskTimes(group, tasks, taskTimes(), wallNs);
+        long ownNs = (thread != null ? threadCpuNs(thread) : threadCpuNs()) - own;
+        compiling = COMPILER.getTotalCompilationTime() - compiling;
+        printTaskTimes(group + " (compilers idle after " + settling / 1_000_000L + " ms, then compiling " + compiling
+                + " ms)", tasks, taskTimes(),
+                processNs, wallNs);
         printRun(group, 1, 1, 0, 0, ownNs, processNs, millis / unitMillis, wallNs);
+    }
+
+    /**
+     * Waits until the JIT compilers finished nothing for a second (what the work before left
+     * them to compile), at most 20 s; returns how long it waited. The JVM's own count is read,
+     * since reading the threads' times each second would give the compilers work of its own.
+     */
+    private static long awaitIdleCompilers() throws InterruptedException {
+        long start = System.nanoTime();
+        long compiled = COMPILER.getTotalCompilationTime();
+        for (int second = 0; second < SETTLE_SECONDS; second++) {
+            Thread.sleep(1000);
+            long now = COMPILER.getTotalCompilationTime();
+            if (now == compiled) {
+                break;
+            }
+            compiled = now;
+        }
+        return System.nanoTime() - start;
     }
 
     /**
