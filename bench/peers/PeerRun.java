@@ -270,9 +270,10 @@ final class PeerRun {
         long wallNs = System.nanoTime() - wall;
         long ownNs = (thread != null ? threadCpuNs(thread) : threadCpuNs()) - own;
         compiling = COMPILER.getTotalCompilationTime() - compiling;
+        // Before any text is made: a JVM's first string concatenation costs the compilers a lot.
+        List<TaskTime> after = taskTimes();
         printTaskTimes(group + " (compilers idle after " + settling / 1_000_000L + " ms, then compiling " + compiling
-                + " ms)", tasks, taskTimes(),
-                processNs, wallNs);
+                + " ms)", tasks, after, processNs, wallNs);
         printRun(group, 1, 1, 0, 0, ownNs, processNs, millis / unitMillis, wallNs);
     }
 
