@@ -29,6 +29,7 @@
 #include "JniLibrary.h"
 #include "PointerEvents.h"
 #include "PointerExports.h"
+#include "ThreadNames.h"
 
 namespace {
 
@@ -251,6 +252,7 @@ int main(int argc, char** argv) {
 
   check(session.start(jni.env(), nullptr) == JNI_TRUE, "start");
   check(session.start(jni.env(), nullptr) == JNI_FALSE, "a second start while one runs is refused");
+  check(threadNamed("herd-mice"), "the capture thread is named herd-mice");
   check(FindWindowExA(HWND_MESSAGE, nullptr, "HerdinputRawInputCatcher", nullptr) != nullptr,
         "the capture window exists");
 

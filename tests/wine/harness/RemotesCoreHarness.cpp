@@ -1,7 +1,7 @@
 // Drives the real herdinput DLL's remotes' core under Wine against the virtual remotes that the
 // program starting it has made: Wine's own HID bus lists their hidraw nodes; the core reaches
 // them through SetupAPI, hid.dll and kernel32 as on Windows. Lists them, opens each (each with
-// a reading thread of its own), takes each one's records in order until its whole record has
+// a reading thread of its own, named as asked), takes each one's records in order until its whole record has
 // come in the mode without an extension, lights and rumbles them, closes them (the mailbox
 // then says Gone), and watches for changes once. Then it says it waits for a remote to
 // arrive, and the program that started it plugs one in: what the watch and the listing show
@@ -20,6 +20,7 @@
 #include "FakeJniEnv.h"
 #include "JniLibrary.h"
 #include "RemoteRecord.h"
+#include "ThreadNames.h"
 
 namespace {
 
@@ -106,9 +107,12 @@ int main(int argc, char** argv) {
   check(paths.size() == static_cast<std::size_t>(std::atoi(argv[2])), "list gives every remote");
   std::vector<jlong> handles;
   for (const std::string& path : paths) {
-    jlong handle = core.open(env, nullptr, jni.newString(path), jni.newString("herd-remote"));
+    std::string threadName = "herd-remote-" + std::to_string(handles.size() + 1);
+    jlong handle = core.open(env, nullptr, jni.newString(path), jni.newString(threadName));
     check(handle != 0, "open " + path);
-    if (handle != 0) handles.push_back(handle);
+    if (handle == 0) continue;
+    handles.push_back(handle);
+    check(threadNamed(threadName), "the reading thread is named " + threadName);
   }
   if (!paths.empty()) check(core.open(env, nullptr, jni.newString(paths[0]), jni.newString("herd-remote")) == 0, "a remote open already is refused");
 

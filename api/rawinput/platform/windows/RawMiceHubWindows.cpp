@@ -17,6 +17,7 @@
 #include "RawMice.h"
 #include "RawMiceCapture.h"
 #include "RecordWriter.h"
+#include "ThreadName.h"
 
 using namespace rawinput;
 
@@ -123,6 +124,7 @@ bool startMice() {
     endSession();
     return false;
   }
+  nameThread(captureThread, "herd-mice");
   WaitForSingleObject(readyEvent, INFINITE);
   if (!captureReady) {
     endSession();

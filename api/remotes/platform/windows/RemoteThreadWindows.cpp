@@ -1,6 +1,7 @@
-// Threads over CreateThread, which kernel32 gives without a C runtime. The name is not given
-// to the system: SetThreadDescription is missing before Windows 10 1607.
+// Threads over CreateThread, which kernel32 gives without a C runtime, named where the system
+// keeps names.
 #include "RemoteThread.h"
+#include "ThreadName.h"
 
 namespace {
 
@@ -13,12 +14,12 @@ DWORD WINAPI runBody(LPVOID start) {
 }  // namespace
 
 bool RemoteThread::start(Body body, void* context, const char* name) {
-  (void)name;
   if (started_) return false;
   state_.body = body;
   state_.context = context;
   state_.thread = CreateThread(nullptr, 0, runBody, &state_, 0, nullptr);
   if (state_.thread == nullptr) return false;
+  nameThread(state_.thread, name);
   started_ = true;
   return true;
 }
