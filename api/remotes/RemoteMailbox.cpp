@@ -32,6 +32,7 @@ void RemoteMailbox::publish(const RemoteRecord& record) {
     ring_[slotOf(newest_)] = record;
     if (held_ < remoteMailboxCapacity) ++held_;
     words_.newest.store(newest_, std::memory_order_release);
+    if (recordTakers_ == 0) return;
   }
   signal_.notifyAll();
 }
@@ -66,7 +67,10 @@ std::int32_t RemoteMailbox::take(std::int64_t after, RemoteRecord* into, std::in
     if (gone_) return remoteReadGone;
     std::int64_t left = deadline - nowMs();
     if (left <= 0 || wakes_ != wakes) return 0;
+    bool wantsRecords = after != remoteMailboxEndOnly;
+    if (wantsRecords) ++recordTakers_;
     signal_.wait(left);
+    if (wantsRecords) --recordTakers_;
   }
   std::int64_t first = after + 1;
   std::int32_t count = 0;

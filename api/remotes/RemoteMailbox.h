@@ -15,6 +15,8 @@ constexpr std::int32_t remoteMailboxCapacity = 256;
 // Records whose buttons differ from the record before them are kept apart too, so that a taker
 // that fell behind the ring still hears of the last this many button changes.
 constexpr std::int32_t remoteMailboxChanges = 64;
+// A take after this sequence waits for the end alone: no record wakes it.
+constexpr std::int64_t remoteMailboxEndOnly = INT64_MAX;
 
 // What a reader may look at without the lock, to see whether anything came: the newest
 // sequence, and 1 once the remote has gone. Java maps it as a direct buffer of two longs.
@@ -59,6 +61,8 @@ class RemoteMailbox {
   std::int64_t newest_ = 0;
   std::int32_t held_ = 0;
   std::uint32_t wakes_ = 0;
+  // Takes that wait for records; a record wakes nobody while there are none.
+  std::int32_t recordTakers_ = 0;
   bool gone_ = false;
   RemoteMailboxWords words_;
 };

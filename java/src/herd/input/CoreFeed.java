@@ -121,7 +121,7 @@ final class CoreFeed implements RemoteFeed {
 
     @Override
     public boolean awaitGone(long timeoutNanos) {
-        if (gone || take(null, Long.MAX_VALUE, timeoutNanos) == NativeRemotes.READ_GONE) {
+        if (gone || take(null, NativeRemotes.END_ONLY, timeoutNanos) == NativeRemotes.READ_GONE) {
             markGone();
             return true;
         }

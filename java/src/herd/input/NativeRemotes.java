@@ -22,6 +22,8 @@ final class NativeRemotes {
     static final int READ_STATE = 1;
     static final int READ_NOTHING = 0;
     static final int READ_GONE = -1;
+    /** The sequence a take waits after for the remote's end alone. */
+    static final long END_ONLY = Long.MAX_VALUE;
 
     static final int AT_FLAGS = 0;
     static final int AT_REPORT_ID = 4;
@@ -104,7 +106,8 @@ final class NativeRemotes {
      * buffer, oldest first, as many as it holds (none when it is null). Returns how many there
      * were after afterSequence (written or not), 0 when none came in time, or {@link
      * #READ_GONE} once the remote has left or was closed and nothing after afterSequence is
-     * left. The first one's sequence tells how many the mailbox no longer held.
+     * left. The first one's sequence tells how many the mailbox no longer held. After {@link
+     * #END_ONLY} it waits for the end alone, and no record wakes it.
      */
     static native int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos);
 
