@@ -1,16 +1,18 @@
 // The HID device layer on Linux over hidraw: devices listed from sysfs in ascending hidraw
 // number, identified by their uevent's HID_ID, opened with open(2) beside any other program
-// that holds them; a read is poll(2) and read(2), a write is one write(2) of the report at
+// that holds them; a read is epoll_wait(2) and read(2) (the wait set is made once at open, so
+// a wait does not register with the node again as poll(2) would), a write is one write(2) of the report at
 // the length the device's report descriptor gives its ID (a remote over Bluetooth rejects
 // any other length). hidClose from another thread ends a waiting read at once.
 #include <cerrno>
 #include <climits>
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/hidraw.h>
-#include <poll.h>
 #include <sched.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -98,14 +100,19 @@ int pollTimeout(std::uint32_t timeoutMs) {
 // Waits for a report or for hidClose: 1 with a report waiting, 0 at the time-out, -1 when the
 // device failed or is being closed.
 int awaitReport(HidDevice& device, std::uint32_t timeoutMs) {
-  pollfd waiting[2] = {{device.fd, POLLIN, 0}, {device.wakeFd, POLLIN, 0}};
-  int ready;
+  epoll_event ready[2];
+  int count;
   do {
-    ready = ::poll(waiting, 2, pollTimeout(timeoutMs));
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0 || device.closing.load() || waiting[1].revents != 0) return -1;
-  if (ready == 0) return 0;
-  return (waiting[0].revents & POLLIN) != 0 ? 1 : -1;
+    count = ::epoll_wait(device.waitFd, ready, 2, pollTimeout(timeoutMs));
+  } while (count < 0 && errno == EINTR);
+  if (count < 0 || device.closing.load()) return -1;
+  bool report = false;
+  for (int i = 0; i < count; ++i) {
+    if (ready[i].data.fd != device.fd) return -1;
+    if ((ready[i].events & EPOLLIN) == 0) return -1;
+    report = true;
+  }
+  return report ? 1 : 0;
 }
 
 std::int32_t readReport(HidDevice& device, std::uint8_t* buffer, std::uint32_t capacity, std::uint32_t timeoutMs) {
@@ -157,12 +164,22 @@ bool hidOpenPath(HidDevice& device, const char* path) {
   int fd = ::open(path, O_RDWR | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   int wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-  if (wakeFd < 0) {
-    ::close(fd);
+  int waitFd = ::epoll_create1(EPOLL_CLOEXEC);
+  epoll_event report = {}, wake = {};
+  report.events = EPOLLIN;
+  report.data.fd = fd;
+  wake.events = EPOLLIN;
+  wake.data.fd = wakeFd;
+  if (wakeFd < 0 || waitFd < 0 || ::epoll_ctl(waitFd, EPOLL_CTL_ADD, fd, &report) != 0 ||
+      ::epoll_ctl(waitFd, EPOLL_CTL_ADD, wakeFd, &wake) != 0) {
+    for (int opened : {fd, wakeFd, waitFd}) {
+      if (opened >= 0) ::close(opened);
+    }
     return false;
   }
   device.fd = fd;
   device.wakeFd = wakeFd;
+  device.waitFd = waitFd;
   readOutputReportLengths(fd, device.outputLengths);
   device.closing.store(false);
   device.opened.store(true);
@@ -198,8 +215,10 @@ bool hidClose(HidDevice& device) {
   while (device.readers.load() != 0) sched_yield();
   bool released = ::close(device.fd) == 0;
   released = ::close(device.wakeFd) == 0 && released;
+  released = ::close(device.waitFd) == 0 && released;
   device.fd = -1;
   device.wakeFd = -1;
+  device.waitFd = -1;
   device.opened.store(false);
   return released;
 }
