@@ -1,9 +1,10 @@
 // The hidapi floor of the remote rows (libhidapi-hidraw): set-up as open, one status round
 // trip and one memory-read round trip (the calibration), and reading the remote's reports
-// with a blocking read: while the helper flips the acceleration, and for STILL_SECONDS while
-// the remote is still.
-//   peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS STILL_SECONDS
-// Prints TIME setup.floor and RUN reports.hidapi and still.hidapi lines for PeerSummary.
+// with a blocking read: while the helper flips the acceleration (FLIPS 0: not), and for
+// STILL_SECONDS while the remote is still.
+//   peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS STILL_SECONDS [STILL_GROUP]
+// Prints TIME setup.floor and RUN reports.hidapi and still.hidapi (or STILL_GROUP) lines for
+// PeerSummary.
 #include <cstdio>
 #include <cstdlib>
 #include <hidapi/hidapi.h>
@@ -49,20 +50,20 @@ int accelerationCode(const unsigned char* report) { return report[3] == flipTwoG
 
 // Reads every report with a blocking read while the helper holds the remote still; the cost per
 // report the remote sent.
-void readStill(hid_device* device, HelperLink& helper, int seconds) {
+void readStill(hid_device* device, HelperLink& helper, int seconds, const char* group) {
   unsigned char report[22];
   std::int64_t thread = threadCpuNs(), process = processCpuNs(), wall = nowNs();
   helper.start("hold " + std::to_string(seconds * 1000));
   while (!helper.done()) hid_read_timeout(device, report, sizeof(report), 20);
   RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, nowNs() - wall, helper.finish()};
-  printRun("still.hidapi", 1, 1, 0, 0, cost, reportsSent(cost.reply));
+  printRun(group, 1, 1, 0, 0, cost, reportsSent(cost.reply));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 6) {
-    std::fprintf(stderr, "usage: peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS STILL_SECONDS\n");
+  if (argc != 6 && argc != 7) {
+    std::fprintf(stderr, "usage: peer_hidapi HELPER DIR SETUP_ROUNDS FLIPS STILL_SECONDS [STILL_GROUP]\n");
     return 2;
   }
   std::string directory = argv[2];
@@ -88,7 +89,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   unsigned char report[22];
-  for (int round = 0; round <= 1; ++round) {  // round 0 warms up
+  for (int round = 0; flips > 0 && round <= 1; ++round) {  // round 0 warms up
     TimeLog arrivals(static_cast<std::size_t>(flips));
     int last = 2;
     while (hid_read_timeout(device, report, sizeof(report), 0) > 0) {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     arrivals.write(runPath(directory, "reports.hidapi", round, "arrivals"));
     printRun("reports.hidapi", round, 2, flips, static_cast<std::int64_t>(arrivals.size()), cost, reportsSent(cost.reply));
   }
-  readStill(device, helper, std::atoi(argv[5]));
+  readStill(device, helper, std::atoi(argv[5]), argc == 7 ? argv[6] : "still.hidapi");
   hid_close(device);
   hid_exit();
   return 0;

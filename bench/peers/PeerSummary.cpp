@@ -163,6 +163,14 @@ class PeerRows {
     printRow({"the same, whole process CPU per report, the JVM at rest included, vs the hidapi reader's process",
               measures_.processCpuUs("still.herd"), measures_.processCpuUs("still.hidapi"), "us", -1.0,
               "(information)"});
+    if (!runs({"still.hidapi_jvm"})) return;
+    // Any program beside a JVM in this machine runs slower; the same reader shows by how much.
+    printRow({"the same reading thread vs hidapi's blocking reader while a bare JVM rests beside it in the machine",
+              measures_.threadCpuUs("still.herd"), measures_.threadCpuUs("still.hidapi_jvm"), "us", -1.0,
+              "(information)"});
+    printRow({"hidapi's blocking reader with a bare JVM at rest beside it vs alone, CPU per report",
+              measures_.threadCpuUs("still.hidapi_jvm"), measures_.threadCpuUs("still.hidapi"), "us", -1.0,
+              "(information)"});
   }
 
   // Four remotes at 100 Hz at once, every report counted by its number.

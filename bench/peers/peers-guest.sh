@@ -50,10 +50,22 @@ mice_pass() {
     "$rest" "$pair_rates" "$pair_seconds"
   java_rows JInputRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
 }
+# The still remote read by hidapi again while a bare JVM rests beside it: what a JVM's
+# presence in the machine costs another program's reader.
+hidapi_beside_jvm() {
+  [ -n "$peer_hidapi" ] && [ -n "$peer_classpath" ] || return 0
+  "$java" -cp "$peer_classpath" BareJvmRest $((rest * 4)) >/dev/null &
+  jvm=$!
+  sleep 5
+  run "hidapi beside a JVM at rest" "$peer_hidapi" "$helper" "$dir" 0 0 "$rest" still.hidapi_jvm
+  kill "$jvm" 2>/dev/null
+  wait "$jvm" 2>/dev/null
+}
 # The remotes' rows: REST_SECONDS also times the still remote and the four remotes.
 remotes_pass() {
   dir=$1
   [ -z "$peer_hidapi" ] || run "hidapi" "$peer_hidapi" "$helper" "$dir" "$setups" "$flips" "$rest"
+  hidapi_beside_jvm
   [ -z "$peer_sdl" ] || run "SDL2" "$peer_sdl" "$helper" "$dir" "$setups" "$flips"
   [ -n "$peer_classpath" ] || return 0
   java_rows HandsetRows "$helper" "$dir" "$setups" "$flips"
