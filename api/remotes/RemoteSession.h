@@ -14,8 +14,10 @@
 #include "RemoteTurn.h"
 
 // A read waits in slices of at most this long, so that a write or a close from another
-// thread gets the device between them, and a close is seen within one slice.
-constexpr std::uint32_t remoteReadSliceMs = 10;
+// thread gets the device between them, and a close is seen within one slice. Longer than the
+// 10 ms between two reports of a streaming remote, so that a slice seldom ends just before a
+// report: each end is one more wake-up of the reading thread.
+constexpr std::uint32_t remoteReadSliceMs = 20;
 
 class RemoteSession {
  public:

@@ -123,7 +123,7 @@ final class NativeRemotes {
     static native void wake(long handle);
 
     /**
-     * LEDs 1-4 in bits 0-3, which the reading thread sends between two waits of at most 10 ms;
+     * LEDs 1-4 in bits 0-3, which the reading thread sends between two waits of at most 20 ms;
      * returns at once, false for a freed handle.
      */
     static native boolean setLeds(long handle, int leds);
@@ -133,7 +133,7 @@ final class NativeRemotes {
 
     /**
      * Switches rumble off, leaves the remote in buttons-only reporting, closes the device and
-     * waits for the reading thread to end (within 10 ms); a take waiting on another thread ends
+     * waits for the reading thread to end (within 20 ms); a take waiting on another thread ends
      * with {@link #READ_GONE}. May be called from any thread, more than once.
      */
     static native void close(long handle);

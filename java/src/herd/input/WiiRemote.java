@@ -370,7 +370,7 @@ public final class WiiRemote implements AutoCloseable {
 
     /**
      * Stops reading, switches rumble off, sets the remote back to reporting buttons only and
-     * closes it. Returns once it is closed (through {@code herdinput} within about 10 ms, through
+     * closes it. Returns once it is closed (through {@code herdinput} within about 20 ms, through
      * the fixed classes within 50 ms) and the listener thread has stopped, or {@value #CLOSE_WAIT_MILLIS} ms
      * later when a listener is still running (it is interrupted, and no listener is called
      * afterwards). A listener may close its own remote. Closing again does nothing; the remote
