@@ -10,6 +10,7 @@ import java.util.concurrent.TimeUnit;
  * then the polling getter x() while the helper flips the acceleration (round 0 warms up), then
  * the same for the snapshot of herd.input.WiiRemote, read with state() and with awaitChange().
  * x() and awaitChange() wait for the next report themselves, so their readers never idle;
+ * each measured round starts once the JIT compilers are done with what its warm-up gave them;
  * state() never waits, so its reader idles 1 ms when the snapshot is the one it saw last. The
  * WiiRemote's own reading thread is watched through both.
  *   HandsetRows HELPER DIR SETUP_ROUNDS FLIPS
@@ -48,6 +49,7 @@ public final class HandsetRows {
     private static void snapshotRounds(PeerRun runs, WiiRemote remote, String group, int flips, boolean await)
             throws Exception {
         for (int round = 0; round <= 1; round++) {
+            settleAfterWarmUp(round);
             TimeLog arrivals = new TimeLog(flips);
             // The same flips at the time the reading thread kept them, to split the latency.
             TimeLog kept = new TimeLog(flips);
@@ -83,6 +85,16 @@ public final class HandsetRows {
         }
     }
 
+    /**
+     * Before the measured round, lets the JIT compilers finish what the warm-up round gave them,
+     * so that the round measures the compiled reader, not the compilers beside it.
+     */
+    private static void settleAfterWarmUp(int round) throws InterruptedException {
+        if (round > 0) {
+            PeerRun.awaitIdleCompilers();
+        }
+    }
+
     private static int code(float g) {
         return g > 1.5f ? 1 : 2;
     }
@@ -115,6 +127,7 @@ public final class HandsetRows {
         }
         PeerRun.printRest("rest.jvm", null, 2000, 10);
         for (int round = 0; round <= 1; round++) {
+            settleAfterWarmUp(round);
             TimeLog arrivals = new TimeLog(flips);
             int[] last = {2};
             PeerRun.Cost cost = runs.measure(runs.flipCommand("reports.getter", round, flips), flips, () -> {

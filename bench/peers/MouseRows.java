@@ -55,6 +55,10 @@ abstract class MouseRows {
         runs.watchThread(collectingThread());
         String group = "mouse." + name;
         for (int round = 0; round <= rounds; round++) {
+            if (round > 0) {
+                // What the warm-up left the JIT compilers is done before a round is measured.
+                PeerRun.awaitIdleCompilers();
+            }
             TimeLog arrivals = new TimeLog(events);
             drain();
             PeerRun.Cost cost = runs.measure(runs.motionCommand(group, round, events, rate), events, motion(arrivals));

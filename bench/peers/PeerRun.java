@@ -282,7 +282,7 @@ final class PeerRun {
      * them to compile), at most 20 s; returns how long it waited. The JVM's own count is read,
      * since reading the threads' times each second would give the compilers work of its own.
      */
-    private static long awaitIdleCompilers() throws InterruptedException {
+    static long awaitIdleCompilers() throws InterruptedException {
         long start = System.nanoTime();
         long compiled = COMPILER.getTotalCompilationTime();
         for (int second = 0; second < SETTLE_SECONDS; second++) {
