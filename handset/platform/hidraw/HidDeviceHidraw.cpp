@@ -1,15 +1,16 @@
 // The HID device layer on Linux over hidraw: devices listed from sysfs in ascending hidraw
 // number, identified by their uevent's HID_ID, opened with open(2) beside any other program
 // that holds them; a read is epoll_wait(2) and read(2) (the wait set is made once at open, so
-// a wait does not register with the node again as poll(2) would), a write is one write(2) of the report at
-// the length the device's report descriptor gives its ID (a remote over Bluetooth rejects
-// any other length). hidClose from another thread ends a waiting read at once.
+// a wait does not register with the node again as poll(2) would), a write is one write(2) of
+// the report at the length the device's report descriptor gives its ID (a remote over
+// Bluetooth rejects any other length). hidClose from another thread ends a waiting read at
+// once.
 #include <cerrno>
 #include <climits>
-#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <linux/hidraw.h>
 #include <sched.h>
 #include <sys/epoll.h>
