@@ -114,7 +114,10 @@ void RemoteSetup::addRounds(std::int64_t nowMs) {
     nextStatusAtMs_ = nowMs + remoteStatusIntervalMs;
     queue(RemoteStep::RequestStatus);
   }
-  bool lookForMotionPlus = !isMotionPlusKind(decode_.extension) && !motionPlusStarting_ &&
+  // Beside the kernel's driver the MotionPlus is left alone: the driver sets the port up again
+  // at each status report that shows it changed, which switches a MotionPlus we start off.
+  bool besideKernelDriver = (record_.flags & RemoteKernelDriverBound) != 0;
+  bool lookForMotionPlus = !besideKernelDriver && !isMotionPlusKind(decode_.extension) && !motionPlusStarting_ &&
                            decode_.extension != RemoteExtensionPending;
   if (lookForMotionPlus && nowMs >= nextMotionPlusProbeAtMs_) {
     nextMotionPlusProbeAtMs_ = nowMs + remoteMotionPlusProbeIntervalMs;

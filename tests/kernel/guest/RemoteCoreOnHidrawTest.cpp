@@ -354,4 +354,36 @@ TEST_F(RemoteCoreBesideKernelDriver, NunchukIdentifiedEachTimeThoughTheKernelDri
   }
 }
 
+// hid-wiimote sets the extension port up again whenever a status report shows it changed
+// (its first write there switches an active MotionPlus off), and a MotionPlus started makes
+// the remote send one. Started by the core beside it, a MotionPlus went off within a few
+// milliseconds, and the core's next look 3 s later started it again, for ever: the record's
+// extension flapped. Beside hid-wiimote the core leaves the MotionPlus alone.
+TEST_F(RemoteCoreBesideKernelDriver, MotionPlusIsLeftToTheKernelDriver) {
+  UhidRemote& remote = addRemote();
+  ASSERT_EQ(UhidRemote::driverOf(paths[0]), "wiimote");
+  EXPECT_TRUE(remote.waitForQuiet());
+  remote.with([](SimWiimote& model) { model.plugMotionPlus(); });
+  std::int64_t handle = open(paths[0]);
+  ASSERT_NE(handle, 0);
+  RemoteRecord record = {};
+  ASSERT_TRUE(readUntilReporting(handle, record, 0x33));
+  Clock::time_point started = Clock::now();
+  std::string changes;
+  std::uint32_t last = record.extension;
+  // Longer than three of the core's looks and two of the driver's own 4 s timer.
+  while (millisSince(started) < 10000) {
+    if (remoteRead(handle, record, readNanos) != remoteReadState) continue;
+    if (record.extension != last) changes += " " + std::to_string(millisSince(started)) + " ms: " +
+                                             std::to_string(record.extension);
+    last = record.extension;
+  }
+  EXPECT_EQ(changes, "") << "the record's extension changed";
+  EXPECT_EQ(record.extension, static_cast<std::uint32_t>(RemoteExtensionNone));
+  EXPECT_EQ(record.reportId, 0x33);
+  bool active = true;
+  remote.with([&active](SimWiimote& model) { active = model.motionPlusActive(); });
+  EXPECT_FALSE(active);
+}
+
 }  // namespace
