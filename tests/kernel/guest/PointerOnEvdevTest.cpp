@@ -12,6 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <iostream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -107,6 +112,54 @@ class PointerOnEvdev : public ::testing::Test {
 constexpr int abs = 0, rel = 1, button = 2, scroll = 3, disconnect = 4;
 constexpr int maxX = UinputDevice::absoluteMaxX;
 constexpr int maxY = UinputDevice::absoluteMaxY;
+
+// What the evdev simulator holds its lock around a read for: the kernel hands a reader whole
+// frames only (up to the last SYN_REPORT it has, or a SYN_DROPPED), however its reads fall
+// among the frames another process writes.
+TEST(EvdevOnTheKernel, AReadEndsWithAFramesEndWhileFramesAreWritten) {
+  UinputDevice mouse(UinputKind::RelativeMouse, "Frames mouse");
+  ASSERT_TRUE(mouse.ready());
+  int fd = ::open(mouse.eventNode().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  constexpr int frames = 3000;
+  std::atomic<bool> written{false};
+  // Paced a little, so that the reader keeps up and its reads fall among the frames.
+  std::thread writer([&mouse, &written] {
+    for (int i = 0; i < frames; ++i) {
+      mouse.send({{EV_REL, REL_X, 1}, {EV_REL, REL_Y, 1}, {EV_REL, REL_WHEEL, 1}});
+      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    written = true;
+  });
+  int reads = 0, cut = 0;
+  long moved = 0, drops = 0;
+  input_event events[5];  // not a whole number of frames: a read may fill it mid-frame
+  auto readOnce = [&]() {
+    ssize_t got = ::read(fd, events, sizeof(events));
+    if (got <= 0) return false;
+    int count = static_cast<int>(got / static_cast<ssize_t>(sizeof(input_event)));
+    ++reads;
+    for (int i = 0; i < count; ++i) {
+      if (events[i].type == EV_REL && events[i].code == REL_X) moved += events[i].value;
+      if (events[i].type == EV_SYN && events[i].code == SYN_DROPPED) ++drops;
+    }
+    // A read that filled the buffer may stop inside a frame; one that did not must not.
+    if (count < 5 && events[count - 1].type != EV_SYN) ++cut;
+    return true;
+  };
+  while (!written) {
+    if (!readOnce()) std::this_thread::yield();
+  }
+  writer.join();
+  while (readOnce()) {
+  }
+  ::close(fd);
+  std::cout << reads << " reads, " << drops << " drop marks\n";
+  EXPECT_EQ(cut, 0) << "reads that ended inside a frame";
+  if (drops == 0) {
+    EXPECT_EQ(moved, frames);
+  }
+}
 
 TEST_F(PointerOnEvdev, NoPointerFindsNothing) {
   add(UinputKind::Keyboard, "Herd Keys");

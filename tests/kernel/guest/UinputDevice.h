@@ -38,6 +38,8 @@ class UinputDevice {
 
   // True once the device and its /dev/input/event node exist.
   bool ready() const { return !eventNode_.empty(); }
+  // Its /dev/input/event node; empty until ready.
+  const std::string& eventNode() const { return eventNode_; }
   void send(const std::vector<InputChange>& changes);
   void destroy();
 
