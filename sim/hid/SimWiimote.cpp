@@ -398,13 +398,11 @@ bool SimWiimote::nextInputTime(std::uint64_t nowMs, std::uint64_t& dueMs) const 
 
 bool SimWiimote::nextStreamTime(std::uint64_t nowMs, std::uint64_t& dueMs) const {
   if (!streaming()) return false;
-  if (continuous_) {
-    dueMs = streamedSinceMode_ ? std::max(nowMs, lastStreamMs_ + streamIntervalMs) : nowMs;
-    return true;
-  }
-  // Without continuous reporting a report goes out only when its content changes.
-  if (streamedSinceMode_ && composeDataReport() == lastStreamed_) return false;
-  dueMs = nowMs;
+  // Without continuous reporting a report goes out only when its content changes. Either way
+  // the remote sends no more than one data report an interval: inputs that change faster
+  // reach the host as the state at the next report, not as a report per change.
+  if (!continuous_ && streamedSinceMode_ && composeDataReport() == lastStreamed_) return false;
+  dueMs = streamedSinceMode_ ? std::max(nowMs, lastStreamMs_ + streamIntervalMs) : nowMs;
   return true;
 }
 

@@ -146,6 +146,28 @@ TEST_F(WiimoteTest, WithoutContinuousReportingOnlyChangesAreSent) {
   EXPECT_EQ(reports[0][2], 0x80);
 }
 
+// Buttons that change at every look still reach the host one report an interval, each with
+// the state of its moment: a remote has no faster link to send a report per change on.
+TEST_F(WiimoteTest, ChangesFasterThanTheReportIntervalShareItsReports) {
+  send({0x12, 0x00, 0x30});
+  takeUntil(nowMs);
+  nowMs += SimWiimote::streamIntervalMs;
+  std::vector<std::uint64_t> sentAtMs;
+  for (int change = 1; change <= 40; ++change) {
+    remote.setButtons(static_cast<std::uint16_t>(change & 0x1F));
+    std::uint64_t due = 0;
+    if (remote.nextInputTime(nowMs, due) && due <= nowMs) {
+      remote.takeInputReport(nowMs);
+      sentAtMs.push_back(nowMs);
+    }
+    ++nowMs;
+  }
+  ASSERT_EQ(sentAtMs.size(), 4u);
+  for (std::size_t i = 1; i < sentAtMs.size(); ++i) {
+    EXPECT_EQ(sentAtMs[i] - sentAtMs[i - 1], SimWiimote::streamIntervalMs);
+  }
+}
+
 TEST_F(WiimoteTest, RumbleFollowsBitZeroOfEveryOutputReport) {
   send({0x11, 0x01});
   EXPECT_TRUE(remote.rumble());
