@@ -9,6 +9,7 @@ import java.util.concurrent.CountDownLatch;
 import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.concurrent.atomic.AtomicInteger;
 import java.util.concurrent.atomic.AtomicReference;
+import java.util.concurrent.locks.LockSupport;
 
 import org.junit.jupiter.api.Test;
 import org.junit.jupiter.api.extension.RegisterExtension;
@@ -53,11 +54,15 @@ class SharedVirtualWorldTest {
             Handset.ir1x();
             Handset.a();
         });
+        // A hand moves a remote a thousand times a second at most. A mover that never pauses
+        // gives the second remote a button report at every report interval, and a set-up held
+        // off the processor for 32 of them (the queue Windows keeps) then loses its answer.
         Thread mover = loop("mover", stop, failure, () -> {
             int step = moves.incrementAndGet();
             VirtualDevices.setButtons(step % 2, step & 0x1F);
             VirtualDevices.setDot(step % 2, 0, step % 1024, 300, 4);
             VirtualDevices.sentReportCount();
+            LockSupport.parkNanos(1_000_000);
         });
         int opened = 0;
         try {
