@@ -10,7 +10,6 @@
 // out of the ring, waiting on it.
 #include "MiceHub.h"
 
-#include <pthread.h>
 
 #include <cerrno>
 #include <condition_variable>
@@ -32,6 +31,7 @@
 #include "MicePackets.h"
 #include "MiceRecords.h"
 #include "MiceRing.h"
+#include "NativeThread.h"
 #include "RecordWriter.h"
 
 using namespace evdev;
@@ -88,7 +88,7 @@ int epollFd = -1;
 int stopFd = -1;
 int watchFd = -1;
 int32_t nextId;
-pthread_t drainer;
+NativeThread drainer;
 
 std::mutex hubLock;
 std::condition_variable filled;
@@ -301,17 +301,17 @@ bool sleepStreamingPace() {
 // While input streams the thread sleeps a pace after each drain and then asks epoll without
 // waiting: one wake-up per pace, as a reader that sleeps between reads. A drain that finds
 // nothing ends the stream, and the thread waits in epoll again.
-void* drainUntilStopped(void*) {
+void drainUntilStopped(void*) {
   bool streaming = false;
   for (;;) {
-    if (streaming && !sleepStreamingPace()) return nullptr;
+    if (streaming && !sleepStreamingPace()) return;
     epoll_event ready[mouseCapacity + 2];
     int count = epoll_wait(epollFd, ready, mouseCapacity + 2, streaming ? 0 : -1);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return nullptr;
+    if (count < 0) return;
     for (int i = 0; i < count; ++i) {
       uint32_t tag = ready[i].data.u32;
-      if (tag == stopTag) return nullptr;
+      if (tag == stopTag) return;
       if (tag == watchTag) {
         readNodeChanges();
       } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
@@ -406,12 +406,10 @@ bool startMice() {
   }
   // The mice present now are in the ring before the first collection.
   tryEveryNode();
-  if (pthread_create(&drainer, nullptr, drainUntilStopped, nullptr) != 0) {
+  if (!drainer.start(drainUntilStopped, nullptr, "herd-mice")) {
     closeSession();
     return false;
   }
-  // Named from here, so that it carries the name from the start; what a profiler shows.
-  pthread_setname_np(drainer, "herd-mice");
   std::lock_guard<std::mutex> hold(hubLock);
   running = true;
   return true;
@@ -454,7 +452,7 @@ void stopMice() {
   uint64_t one = 1;
   while (::write(stopFd, &one, sizeof(one)) < 0 && errno == EINTR) {
   }
-  pthread_join(drainer, nullptr);
+  drainer.join();
   closeSession();
 }
 

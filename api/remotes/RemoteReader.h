@@ -11,7 +11,7 @@
 
 #include "RemoteMailbox.h"
 #include "RemoteSession.h"
-#include "RemoteThread.h"
+#include "NativeThread.h"
 
 class RemoteReader {
  public:
@@ -39,7 +39,7 @@ class RemoteReader {
 
   RemoteSession& session_;
   RemoteMailbox& mailbox_;
-  RemoteThread thread_;
+  NativeThread thread_;
   std::atomic<int> phase_{idle};
   std::atomic<std::int32_t> ledsWished_{noWish};
   std::atomic<std::int32_t> rumbleWished_{noWish};

@@ -16,8 +16,8 @@
 #include "RawInputDriver.h"
 #include "RawMice.h"
 #include "RawMiceCapture.h"
+#include "NativeThread.h"
 #include "RecordWriter.h"
-#include "ThreadName.h"
 
 using namespace rawinput;
 
@@ -33,7 +33,8 @@ RawHeaderLayout bufferLayout = RawHeaderLayout::Native;
 // How long the capture thread waits without input before it looks at the registration.
 constexpr DWORD watchMillis = 250;
 
-HANDLE captureThread, stopEvent, inputEvent, wakeEvent, readyEvent;
+NativeThread captureThread;
+HANDLE stopEvent, inputEvent, wakeEvent, readyEvent;
 bool running;
 bool captureReady;
 
@@ -53,10 +54,10 @@ RawHeaderLayout detectBufferLayout() {
   return RawHeaderLayout::Native;
 }
 
-DWORD WINAPI capture(void*) {
+void capture(void*) {
   captureReady = openCaptureWindow();
   SetEvent(readyEvent);
-  if (!captureReady) return 0;
+  if (!captureReady) return;
   for (;;) {
     DWORD woke = msgWait(1, &stopEvent, FALSE, watchMillis, QS_ALLINPUT);
     bool pending = false;
@@ -70,7 +71,6 @@ DWORD WINAPI capture(void*) {
     if (pending) SetEvent(inputEvent);
   }
   closeCaptureWindow();
-  return 0;
 }
 
 void closeEvents() {
@@ -81,11 +81,9 @@ void closeEvents() {
 }
 
 void endSession() {
-  if (captureThread != nullptr) {
+  if (captureThread.started()) {
     SetEvent(stopEvent);
-    WaitForSingleObject(captureThread, INFINITE);
-    CloseHandle(captureThread);
-    captureThread = nullptr;
+    captureThread.join();
   }
   closeEvents();
   bound.DeleteCriticalSection(&rawMiceLock);
@@ -119,12 +117,10 @@ bool startMice() {
   }
   // The mice present now; the capture thread then adds those that arrive.
   addPresentMice();
-  captureThread = CreateThread(nullptr, 0, capture, nullptr, 0, nullptr);
-  if (captureThread == nullptr) {
+  if (!captureThread.start(capture, nullptr, "herd-mice")) {
     endSession();
     return false;
   }
-  nameThread(captureThread, "herd-mice");
   WaitForSingleObject(readyEvent, INFINITE);
   if (!captureReady) {
     endSession();

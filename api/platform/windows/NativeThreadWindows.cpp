@@ -1,19 +1,19 @@
 // Threads over CreateThread, which kernel32 gives without a C runtime, named where the system
 // keeps names.
-#include "RemoteThread.h"
+#include "NativeThread.h"
 #include "ThreadName.h"
 
 namespace {
 
 DWORD WINAPI runBody(LPVOID start) {
-  RemoteThreadState* state = static_cast<RemoteThreadState*>(start);
+  NativeThreadState* state = static_cast<NativeThreadState*>(start);
   state->body(state->context);
   return 0;
 }
 
 }  // namespace
 
-bool RemoteThread::start(Body body, void* context, const char* name) {
+bool NativeThread::start(Body body, void* context, const char* name) {
   if (started_) return false;
   state_.body = body;
   state_.context = context;
@@ -24,7 +24,7 @@ bool RemoteThread::start(Body body, void* context, const char* name) {
   return true;
 }
 
-void RemoteThread::join() {
+void NativeThread::join() {
   if (!started_) return;
   WaitForSingleObject(state_.thread, INFINITE);
   CloseHandle(state_.thread);

@@ -1,21 +1,21 @@
 // Threads over pthreads, named with pthread_setname_np (the kernel keeps 15 bytes of a name).
 #include <pthread.h>
 
-#include "RemoteThread.h"
+#include "NativeThread.h"
 
 namespace {
 
 constexpr unsigned nameCapacity = 16;
 
 void* runBody(void* start) {
-  RemoteThreadState* state = static_cast<RemoteThreadState*>(start);
+  NativeThreadState* state = static_cast<NativeThreadState*>(start);
   state->body(state->context);
   return nullptr;
 }
 
 }  // namespace
 
-bool RemoteThread::start(Body body, void* context, const char* name) {
+bool NativeThread::start(Body body, void* context, const char* name) {
   if (started_) return false;
   state_.body = body;
   state_.context = context;
@@ -27,7 +27,7 @@ bool RemoteThread::start(Body body, void* context, const char* name) {
   return true;
 }
 
-void RemoteThread::join() {
+void NativeThread::join() {
   if (!started_) return;
   pthread_join(state_.thread, nullptr);
   started_ = false;
