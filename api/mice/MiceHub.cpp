@@ -2,14 +2,14 @@
 // session's own (named herd-mice) waits in one epoll set for input, for new nodes and for the
 // stop, and drains every readable mouse into a ring of records large enough for seconds of
 // fast input, so that the kernel's buffer of each reader (about 17 ms of a fast mouse) does
-// not overflow whenever the collecting thread is late. Input of several mice enters the ring
+// not overflow whenever the collecting thread is late; nor does a drain wait for a collection
+// that holds the ring (flushStagedUnlessCollecting). Input of several mice enters the ring
 // in the order of its time stamps (the devices report on the monotonic clock), one packet per
 // frame; a device that fails to read is gone and its removal follows its input. While input
 // streams the thread drains once per streamingPaceNanos, a wake-up per pace rather than per
 // packet; input after a quiet spell is drained at once. collectMice takes records
 // out of the ring, waiting on it.
 #include "MiceHub.h"
-
 
 #include <cerrno>
 #include <condition_variable>
@@ -22,6 +22,7 @@
 #include <sys/eventfd.h>
 #include <sys/inotify.h>
 #include <unistd.h>
+#include <utility>
 
 #include "EvdevBatch.h"
 #include "EvdevControl.h"
@@ -104,27 +105,38 @@ int32_t stagedCount;
 
 int32_t slotOf(const Mouse& mouse) { return static_cast<int32_t>(&mouse - mice); }
 
-// Puts what the draining thread made into the ring and tells a waiting collection.
-void flushStaged() {
-  if (stagedCount == 0) return;
-  {
-    std::lock_guard<std::mutex> hold(hubLock);
-    for (int32_t i = 0; i < stagedCount; ++i) {
-      Staged& record = staged[i];
-      Mouse& mouse = mice[record.slot];
-      if (record.kind != RecordPacket) {
-        if (record.kind == RecordAdded) mouse.state = MouseState::Open;
-        if (record.kind == RecordRemoved) mouse.state = MouseState::Gone;
-        ring.pushRecord(record.kind, record.slot, record.packet);
-        continue;
-      }
-      if (mouse.lostInRing) record.packet.flags |= PacketAfterLoss;
-      mouse.lostInRing = ring.pushPacket(record.slot, record.packet) == RingOutcome::Dropped;
-      if (mouse.lostInRing) ++dropped;
+// Puts what the draining thread made into the ring, the lock held, and tells a waiting
+// collection.
+void moveStagedIntoRing(std::unique_lock<std::mutex> hold) {
+  for (int32_t i = 0; i < stagedCount; ++i) {
+    Staged& record = staged[i];
+    Mouse& mouse = mice[record.slot];
+    if (record.kind != RecordPacket) {
+      if (record.kind == RecordAdded) mouse.state = MouseState::Open;
+      if (record.kind == RecordRemoved) mouse.state = MouseState::Gone;
+      ring.pushRecord(record.kind, record.slot, record.packet);
+      continue;
     }
+    if (mouse.lostInRing) record.packet.flags |= PacketAfterLoss;
+    mouse.lostInRing = ring.pushPacket(record.slot, record.packet) == RingOutcome::Dropped;
+    if (mouse.lostInRing) ++dropped;
   }
   stagedCount = 0;
+  hold.unlock();
   filled.notify_all();
+}
+
+void flushStaged() {
+  if (stagedCount > 0) moveStagedIntoRing(std::unique_lock<std::mutex>(hubLock));
+}
+
+// At the end of a drain the thread does not wait for a collection that holds the lock: a
+// collecting thread that lost its processor there would keep the drain from the kernel's
+// buffers for as long. What is staged goes in at the next drain, a pace later.
+void flushStagedUnlessCollecting() {
+  if (stagedCount == 0) return;
+  std::unique_lock<std::mutex> hold(hubLock, std::try_to_lock);
+  if (hold.owns_lock()) moveStagedIntoRing(std::move(hold));
 }
 
 void stage(int32_t kind, const Mouse& mouse, const MousePacket& packet) {
@@ -274,7 +286,8 @@ void translateNext(Mouse& mouse) {
   if (step == FrameStep::Complete) stage(RecordPacket, mouse, packet);
 }
 
-// Translates every waiting input, earliest first, into the ring; false when there was none.
+// Translates every waiting input, earliest first, into the ring; false when there was none
+// and nothing is left staged.
 bool drainInput() {
   bool any = false;
   for (;;) {
@@ -287,8 +300,8 @@ bool drainInput() {
     translateNext(*earliest);
     any = true;
   }
-  flushStaged();
-  return any;
+  flushStagedUnlessCollecting();
+  return any || stagedCount > 0;
 }
 
 // Sleeps one streaming pace unless the stop comes; false for the stop.

@@ -6,6 +6,7 @@
 
 #include <dirent.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -327,6 +328,39 @@ TEST_F(MiceHub, InputNobodyCollectsWaitsInTheRingUpToItsSizeWhateverTheKernelKee
     ASSERT_EQ(i + 1, field(records[i], atDx)) << "packet " << i;
     ASSERT_EQ(0, field(records[i], atFlags)) << "packet " << i;
   }
+}
+
+// A collection that holds the ring when a drain ends keeps what the drain read out of it for
+// a moment only: the next drain brings it in, even when no more input comes.
+TEST_F(MiceHub, WhatADrainReadWhileACollectionHeldTheRingArrivesWithoutMoreInput) {
+  int node = plug(mouse("usb-1/input0"));
+  ASSERT_TRUE(startMice());
+  collect();
+  std::atomic<bool> stop{false};
+  std::atomic<int> collected{0};
+  std::thread collector([&] {
+    std::vector<uint8_t> buffer(64 * recordSize);
+    while (!stop.load()) {
+      int32_t count = collectMice(buffer.data(), static_cast<uint32_t>(buffer.size()), 0);
+      if (count > 0) collected += count;
+    }
+  });
+  constexpr int rounds = 200;
+  constexpr int frames = 4;
+  int sent = 0;
+  for (int round = 0; round < rounds && collected.load() == sent; ++round) {
+    {
+      std::lock_guard<std::mutex> hold(world);
+      for (int i = 0; i < frames; ++i) evsim::sendFrame(node, {change(EV_REL, REL_X, 1)});
+    }
+    sent += frames;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (collected.load() < sent && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  }
+  stop = true;
+  collector.join();
+  EXPECT_EQ(sent, collected.load());
+  EXPECT_EQ(rounds * frames, sent);
 }
 
 TEST_F(MiceHub, AFullRingMergesMotionAndKeepsEveryButtonChangeAndTheRemoval) {
