@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Check.h"
+#include "Elapsed.h"
 #include "FakeJniEnv.h"
 #include "JniLibrary.h"
 #include "RemoteRecord.h"
@@ -29,6 +30,10 @@ constexpr int readLimit = 300;  // reports; each remote streams one every 10 ms
 constexpr jlong readNanos = 200000000;
 // The core lists the devices once a second to see arrivals: five listings.
 constexpr jlong arrivalWaitNanos = 5000000000LL;
+// Wine's HID bus adds the devices it finds one by one once its server has started, and on a
+// loaded machine a first listing came before the second remote was on it. The remotes were
+// made before Wine started, so the listing is given this long to show them all.
+constexpr double busSettleMs = 10000;
 constexpr char waitingLine[] = "waiting for a remote to arrive";
 
 using ListFunction = jobjectArray(JNICALL*)(JNIEnv*, jclass);
@@ -86,6 +91,19 @@ bool takeUntilWhole(const Core& core, JNIEnv* env, jlong handle, jobject buffer,
   return false;
 }
 
+// The remotes listed once Wine's bus shows as many as expected, or after busSettleMs.
+std::vector<std::string> listOnceTheBusHasThem(const Core& core, FakeJniEnv& jni, std::size_t expected) {
+  LARGE_INTEGER start = counterNow();
+  for (int listing = 1;; ++listing) {
+    std::vector<std::string> paths = jni.stringArray(core.list(jni.env(), nullptr));
+    if (paths.size() >= expected || millisecondsSince(start) > busSettleMs) {
+      std::printf("listed %zu remotes (listing %d, %.0f ms)\n", paths.size(), listing, millisecondsSince(start));
+      return paths;
+    }
+    Sleep(100);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -102,9 +120,9 @@ int main(int argc, char** argv) {
   FakeJniEnv jni;
   JNIEnv* env = jni.env();
 
-  std::vector<std::string> paths = jni.stringArray(core.list(env, nullptr));
-  std::printf("listed %zu remotes\n", paths.size());
-  check(paths.size() == static_cast<std::size_t>(std::atoi(argv[2])), "list gives every remote");
+  std::size_t expected = static_cast<std::size_t>(std::atoi(argv[2]));
+  std::vector<std::string> paths = listOnceTheBusHasThem(core, jni, expected);
+  check(paths.size() == expected, "list gives every remote");
   std::vector<jlong> handles;
   for (const std::string& path : paths) {
     std::string threadName = "herd-remote-" + std::to_string(handles.size() + 1);
