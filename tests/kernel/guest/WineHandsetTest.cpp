@@ -214,6 +214,11 @@ bool runOne(const Run& run, GoneCosts& gone) {
   std::printf("output reports as the remote got them (first of %zu):", sent.size());
   for (std::size_t i = 0; i < sent.size() && i < 8; ++i) std::printf(" %02X/%zu", sent[i].id, sent[i].length);
   std::printf("\n");
+  // The other remotes get the listing's status request each; many more tell that the DLL
+  // drove one of them instead.
+  for (std::size_t i = 0; i + 1 < remotes.size(); ++i) {
+    std::printf("output reports remote %04X got: %zu\n", run.productIds[i], remotes[i]->sentReports().size());
+  }
   std::vector<SentReport> misfits = remote.misfitReports();
   if (!misfits.empty()) {
     std::printf("FAILED: %zu reports reached the remote at a length other than the descriptor's\n", misfits.size());
