@@ -12,11 +12,11 @@
 #include <initializer_list>
 
 #include "MiceHub.h"
+#include "NativeThread.h"
 #include "RawInputBinding.h"
 #include "RawInputDriver.h"
 #include "RawMice.h"
 #include "RawMiceCapture.h"
-#include "NativeThread.h"
 #include "RecordWriter.h"
 
 using namespace rawinput;
