@@ -40,6 +40,11 @@ MICE_EXPORT(jobject, waiting) {
   return env->NewDirectByteBuffer(const_cast<int32_t*>(miceWaitingCount()), sizeof(int32_t));
 }
 
+// A direct view of whether the session's thread finds input streaming.
+MICE_EXPORT(jobject, streaming) {
+  return env->NewDirectByteBuffer(const_cast<int32_t*>(miceStreaming()), sizeof(int32_t));
+}
+
 MICE_EXPORT(jstring, name, jint id) { return text(env, mouseName(id)); }
 
 MICE_EXPORT(jstring, path, jint id) { return text(env, mousePath(id)); }

@@ -8,9 +8,12 @@
 // frame; a device that fails to read is gone and its removal follows its input. While input
 // streams the thread drains once per streamingPaceNanos, a wake-up per pace rather than per
 // packet; input after a quiet spell is drained at once. collectMice takes records
-// out of the ring, waiting on it.
+// out of the ring, waiting on it; one that does not wait drains the devices itself first, so
+// that a program polling once a frame or faster reads the kernel as a reader of its own
+// would, and while it does so at least once a pace the thread only watches that it goes on.
 #include "MiceHub.h"
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstdio>
@@ -90,6 +93,24 @@ int stopFd = -1;
 int watchFd = -1;
 int32_t nextId;
 NativeThread drainer;
+
+// Held by whoever drains: the session's thread, or a collection that drains before it takes
+// the ring. It guards each open mouse's reading state and the staged records, and is taken
+// before hubLock.
+std::mutex drainLock;
+// Whether a collection may drain: from the start to the stop of a session.
+std::atomic<bool> drainable{false};
+// While a collection that drains found input at least once a pace, the session's thread leaves
+// the draining to it, for up to this long after the last one that did.
+constexpr int64_t paceCountForProgramDrains = 4;
+// When a collection last drained, and when one last found input less than a pace after the
+// drain before; on the monotonic clock, under drainLock. The second is read by the session's
+// thread.
+int64_t lastCollectionDrain;
+std::atomic<int64_t> programDrainedInputAt{0};
+// Whether the session's thread is streaming, stored with release order whenever it changes: a
+// poll that finds no records waiting and the thread idle may skip the collection.
+int32_t streamingWord;
 
 std::mutex hubLock;
 std::condition_variable filled;
@@ -304,11 +325,40 @@ bool drainInput() {
   return any || stagedCount > 0;
 }
 
-// Sleeps one streaming pace unless the stop comes; false for the stop.
-bool sleepStreamingPace() {
+// Sleeps for nanos unless the stop comes; false for the stop.
+bool sleepUnlessStopped(int64_t nanos) {
   pollfd stop = {stopFd, POLLIN, 0};
-  timespec wait = {static_cast<time_t>(streamingPaceNanos / 1000000000), static_cast<long>(streamingPaceNanos % 1000000000)};
+  timespec wait = {static_cast<time_t>(nanos / 1000000000), static_cast<long>(nanos % 1000000000)};
   return ppoll(&stop, 1, &wait, nullptr) <= 0;
+}
+
+// Sleeps one streaming pace, and on while the program drains the input itself; false for the
+// stop.
+bool sleepWhileStreaming() {
+  if (!sleepUnlessStopped(streamingPaceNanos)) return false;
+  for (;;) {
+    int64_t heldUntil =
+        programDrainedInputAt.load(std::memory_order_relaxed) + paceCountForProgramDrains * streamingPaceNanos;
+    int64_t left = heldUntil - monotonicNanos();
+    if (left <= 0) return true;
+    if (!sleepUnlessStopped(left)) return false;
+  }
+}
+
+void setStreaming(bool streaming) { __atomic_store_n(&streamingWord, streaming ? 1 : 0, __ATOMIC_RELEASE); }
+
+// Notes what epoll reported ready: new nodes, or mice that have input; false for the stop.
+bool takeReady(const epoll_event* ready, int count) {
+  for (int i = 0; i < count; ++i) {
+    uint32_t tag = ready[i].data.u32;
+    if (tag == stopTag) return false;
+    if (tag == watchTag) {
+      readNodeChanges();
+    } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
+      mice[tag - firstMouseTag].mayHaveInput = true;
+    }
+  }
+  return true;
 }
 
 // While input streams the thread sleeps a pace after each drain and then asks epoll without
@@ -317,26 +367,40 @@ bool sleepStreamingPace() {
 void drainUntilStopped(void*) {
   bool streaming = false;
   for (;;) {
-    if (streaming && !sleepStreamingPace()) return;
+    if (streaming && !sleepWhileStreaming()) return;
     epoll_event ready[mouseCapacity + 2];
     int count = epoll_wait(epollFd, ready, mouseCapacity + 2, streaming ? 0 : -1);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return;
-    for (int i = 0; i < count; ++i) {
-      uint32_t tag = ready[i].data.u32;
-      if (tag == stopTag) return;
-      if (tag == watchTag) {
-        readNodeChanges();
-      } else if (tag - firstMouseTag < static_cast<uint32_t>(mouseCapacity)) {
-        mice[tag - firstMouseTag].mayHaveInput = true;
-      }
-    }
+    std::lock_guard<std::mutex> hold(drainLock);
+    if (!takeReady(ready, count)) return;
     // Also a mouse just opened may bring input at once.
     streaming = drainInput();
+    setStreaming(streaming);
   }
 }
 
+// A collection's own drain, unless the session's thread is draining now (what it reads comes
+// into the ring by itself). A drain that found input less than a pace after the one before
+// tells the session's thread that the program drains often enough.
+void drainForCollection() {
+  if (!drainable.load(std::memory_order_acquire)) return;
+  std::unique_lock<std::mutex> hold(drainLock, std::try_to_lock);
+  if (!hold.owns_lock() || !drainable.load(std::memory_order_relaxed)) return;
+  epoll_event ready[mouseCapacity + 2];
+  int count = epoll_wait(epollFd, ready, mouseCapacity + 2, 0);
+  if (count < 0) return;
+  takeReady(ready, count);  // the stop is the session's thread's to take
+  int64_t now = monotonicNanos();
+  bool often = now - lastCollectionDrain < streamingPaceNanos;
+  lastCollectionDrain = now;
+  if (drainInput() && often) programDrainedInputAt.store(now, std::memory_order_relaxed);
+}
+
+// Under drainLock.
 void closeSession() {
+  drainable.store(false, std::memory_order_relaxed);
+  setStreaming(false);
   for (int* fd : {&watchFd, &stopFd, &epollFd}) {
     if (*fd >= 0) ::close(*fd);
     *fd = -1;
@@ -350,6 +414,8 @@ void closeSession() {
   stagedCount = 0;
   wakeWanted = false;
   dropped = 0;
+  lastCollectionDrain = 0;
+  programDrainedInputAt.store(0, std::memory_order_relaxed);
 }
 
 bool watch(int fd, uint32_t tag) {
@@ -401,6 +467,7 @@ bool startMice() {
     std::lock_guard<std::mutex> hold(hubLock);
     if (running) return false;
   }
+  std::lock_guard<std::mutex> draining(drainLock);
   nextId = 0;
   epollFd = epoll_create1(EPOLL_CLOEXEC);
   stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
@@ -423,12 +490,14 @@ bool startMice() {
     closeSession();
     return false;
   }
+  drainable.store(true, std::memory_order_release);
   std::lock_guard<std::mutex> hold(hubLock);
   running = true;
   return true;
 }
 
 int32_t collectMice(uint8_t* buffer, uint32_t capacity, int64_t timeoutNanos) {
+  if (timeoutNanos == 0) drainForCollection();
   std::unique_lock<std::mutex> hold(hubLock);
   if (!running) return -1;
   freeReported();
@@ -466,10 +535,13 @@ void stopMice() {
   while (::write(stopFd, &one, sizeof(one)) < 0 && errno == EINTR) {
   }
   drainer.join();
+  std::lock_guard<std::mutex> draining(drainLock);
   closeSession();
 }
 
 const int32_t* miceWaitingCount() { return ring.publishedCount(); }
+
+const int32_t* miceStreaming() { return &streamingWord; }
 
 void setMiceStreamingPace(int64_t nanos) { streamingPaceNanos = nanos > 0 ? nanos : defaultMiceStreamingPaceNanos; }
 

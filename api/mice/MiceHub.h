@@ -24,7 +24,8 @@ bool startMice();
 // Writes the records of what has happened since the last call into buffer, as many whole
 // records as fit, waiting up to timeoutNanos (forever when negative) for the first one, or
 // until wakeMice. Returns the number of records, 0 after a time-out or a wake-up, -1 when no
-// session runs.
+// session runs. One that does not wait first reads what the devices hold, where the system
+// lets a collection do so (Linux) and the session's thread is not reading them at the moment.
 int32_t collectMice(uint8_t* buffer, uint32_t capacity, int64_t timeoutNanos);
 
 // Ends the wait of collectMice at once, or the next one when none waits. Any thread; not
@@ -37,6 +38,12 @@ void stopMice();
 // The count of records waiting for a collection, stored with release order whenever it
 // changes: a reader that finds 0 may skip the collection. Valid for the life of the process.
 const int32_t* miceWaitingCount();
+
+// Whether the session's thread finds input streaming, stored with release order whenever it
+// changes: while it is 0 and no records wait, a collection that does not wait finds nothing,
+// and a reader may skip it. Valid for the life of the process; always 0 where a collection
+// does not read the devices itself.
+const int32_t* miceStreaming();
 
 // The packets the ring dropped since the session started, over all mice.
 uint32_t miceDropped();

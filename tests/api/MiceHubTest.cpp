@@ -118,6 +118,7 @@ class MiceHub : public ::testing::Test {
 
   void TearDown() override {
     stopMice();
+    setMiceStreamingPace(0);
     EXPECT_EQ("", evsim::leftovers());
     evsim::reset();
     guardSimulatedWorldWith(nullptr);
@@ -335,15 +336,20 @@ TEST_F(MiceHub, InputNobodyCollectsWaitsInTheRingUpToItsSizeWhateverTheKernelKee
 TEST_F(MiceHub, WhatADrainReadWhileACollectionHeldTheRingArrivesWithoutMoreInput) {
   int node = plug(mouse("usb-1/input0"));
   ASSERT_TRUE(startMice());
-  collect();
+  int32_t id = collect().at(0).mouse;
   std::atomic<bool> stop{false};
   std::atomic<int> collected{0};
   std::thread collector([&] {
     std::vector<uint8_t> buffer(64 * recordSize);
     while (!stop.load()) {
-      int32_t count = collectMice(buffer.data(), static_cast<uint32_t>(buffer.size()), 0);
+      // Waiting, if only a nanosecond, leaves the draining to the session's thread.
+      int32_t count = collectMice(buffer.data(), static_cast<uint32_t>(buffer.size()), 1);
       if (count > 0) collected += count;
     }
+  });
+  // Asking for a mouse's name holds the ring's lock as a collection does, without draining.
+  std::thread asker([&] {
+    while (!stop.load()) mouseName(id);
   });
   constexpr int rounds = 200;
   constexpr int frames = 4;
@@ -359,8 +365,66 @@ TEST_F(MiceHub, WhatADrainReadWhileACollectionHeldTheRingArrivesWithoutMoreInput
   }
   stop = true;
   collector.join();
+  asker.join();
   EXPECT_EQ(sent, collected.load());
   EXPECT_EQ(rounds * frames, sent);
+}
+
+int32_t streaming() { return __atomic_load_n(miceStreaming(), __ATOMIC_ACQUIRE); }
+
+TEST_F(MiceHub, ACollectionThatDoesNotWaitReadsWhatTheMouseHoldsWhileTheThreadSleepsItsPace) {
+  setMiceStreamingPace(60'000'000'000);  // after its first drain, the thread sleeps on
+  int node = plug(mouse("usb-1/input0"));
+  ASSERT_TRUE(startMice());
+  collect();
+  EXPECT_EQ(0, streaming());
+  send(node, {change(EV_REL, REL_X, 1)});
+  ASSERT_EQ(1u, awaitRecords().size());
+  EXPECT_EQ(1, streaming());
+
+  send(node, {change(EV_REL, REL_X, 2), change(EV_KEY, BTN_RIGHT, 1)});
+  std::vector<Record> records = collect();
+  std::vector<Record> waited = collect(1);
+
+  ASSERT_EQ(1u, records.size()) << "read by the collection itself";
+  EXPECT_EQ(2, field(records[0], atDx));
+  EXPECT_EQ(2, field(records[0], atButtons));
+  EXPECT_TRUE(waited.empty()) << "a collection that waits does not read the mouse";
+}
+
+// A program that collects without waiting more often than the thread's pace reads the mice
+// itself; once it stops, the thread reads them again, and once the input stops, the thread
+// says so and waits for input.
+TEST_F(MiceHub, TheThreadTakesTheMiceBackWhenTheProgramStopsCollectingAndRestsWhenTheyDo) {
+  int node = plug(mouse("usb-1/input0"));
+  ASSERT_TRUE(startMice());
+  collect();
+  constexpr int frames = 400;
+  int32_t sum = 0;
+  int got = 0;
+  for (int sent = 1; sent <= frames; ++sent) {
+    send(node, {change(EV_REL, REL_X, 1)});
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // slower than any reader
+    if (sent <= frames / 2) {
+      for (const Record& record : collect()) sum += field(record, atDx), ++got;
+    }
+  }
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       got < frames && std::chrono::steady_clock::now() < deadline;) {
+    for (const Record& record : collect(5'000'000'000)) sum += field(record, atDx), ++got;
+  }
+  EXPECT_EQ(frames, got);
+  EXPECT_EQ(frames, sum);
+
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (streaming() != 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(0, streaming()) << "the thread waits for input again";
+  send(node, {change(EV_REL, REL_X, 7)});
+  std::vector<Record> records = awaitRecords();
+  ASSERT_EQ(1u, records.size());
+  EXPECT_EQ(7, field(records[0], atDx));
 }
 
 TEST_F(MiceHub, AFullRingMergesMotionAndKeepsEveryButtonChangeAndTheRemoval) {

@@ -160,6 +160,12 @@ void stopMice() {
 
 const int32_t* miceWaitingCount() { return rawMiceWaitingCount(); }
 
+// Raw Input reaches only the window's thread: a collection never reads it itself.
+const int32_t* miceStreaming() {
+  static const int32_t never = 0;
+  return &never;
+}
+
 // Raw Input comes in the capture thread's batches: no pace to set.
 void setMiceStreamingPace(int64_t) {}
 

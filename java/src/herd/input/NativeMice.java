@@ -97,6 +97,14 @@ final class NativeMice {
      */
     static native ByteBuffer waiting();
 
+    /**
+     * A direct view of whether the library's thread finds input streaming (a native int, 0 or
+     * 1, stored with release order whenever it changes): while it is 0 and no records wait, a
+     * {@link #collect} that does not wait finds nothing. Always 0 where such a collection does
+     * not read the devices itself.
+     */
+    static native ByteBuffer streaming();
+
     /** The name of a mouse just reported added, or null. */
     static native String name(int mouse);
 

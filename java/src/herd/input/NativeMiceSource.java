@@ -5,8 +5,9 @@ import java.nio.ByteOrder;
 
 /**
  * Input from the library {@code herdinput}, whose own thread reads the mice into a native ring:
- * records taken in batches, one call each, waiting natively when asked to. Whether any wait is
- * read from the ring's published count without a call (Java 8 has no acquiring read of a
+ * records taken in batches, one call each, waiting natively when asked to; a collection that
+ * does not wait also reads the mice itself on Linux while input streams. Whether any may wait
+ * is read from the ring's published count and the thread's streaming word without a call (Java 8 has no acquiring read of a
  * buffer: the count is read after a volatile read, which keeps it from being hoisted out of a
  * caller's loop, and it only decides whether to make the call that takes the records under the
  * native lock).
@@ -21,6 +22,7 @@ final class NativeMiceSource implements MouseSource {
     private final Object lifetime = new Object();
     private boolean running;
     private volatile ByteBuffer waiting;
+    private volatile ByteBuffer streaming;
     private volatile boolean fence;
     private boolean leftSome;
 
@@ -35,8 +37,8 @@ final class NativeMiceSource implements MouseSource {
                 throw new IllegalStateException("the native mouse session could not start");
             }
             running = true;
-            ByteBuffer count = NativeMice.waiting();
-            waiting = count != null ? count.order(ByteOrder.nativeOrder()) : null;
+            streaming = nativeOrder(NativeMice.streaming());
+            waiting = nativeOrder(NativeMice.waiting());
         }
         do {
             collect(sink, 0);
@@ -94,6 +96,10 @@ final class NativeMiceSource implements MouseSource {
         return found;
     }
 
+    private static ByteBuffer nativeOrder(ByteBuffer word) {
+        return word != null ? word.order(ByteOrder.nativeOrder()) : null;
+    }
+
     private static String orEmpty(String text) {
         return text != null ? text : "";
     }
@@ -123,7 +129,8 @@ final class NativeMiceSource implements MouseSource {
     @Override
     public boolean mayHaveInput() {
         ByteBuffer count = waiting;
-        return count == null || fence || count.getInt(0) != 0;
+        ByteBuffer stream = streaming;
+        return count == null || stream == null || fence || count.getInt(0) != 0 || stream.getInt(0) != 0;
     }
 
     @Override
