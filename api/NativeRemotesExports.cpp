@@ -58,10 +58,10 @@ std::int32_t recordsIn(JNIEnv* env, jobject buffer, RemoteRecord*& records) {
 }  // namespace
 
 // A buffer that is not direct, or too small for a record, gets nothing.
-REMOTES_EXPORT(jint, latest, jlong handle, jobject record, jlong knownSequence) {
+REMOTES_EXPORT(jint, latest, jlong handle, jobject record, jlong knownSequence, jlong timeoutNanos) {
   RemoteRecord* into = nullptr;
   if (recordsIn(env, record, into) == 0) return remoteReadGone;
-  return remoteLatest(handle, knownSequence, *into);
+  return remoteLatest(handle, knownSequence, *into, timeoutNanos);
 }
 
 REMOTES_EXPORT(jint, take, jlong handle, jobject batch, jlong afterSequence, jlong timeoutNanos) {

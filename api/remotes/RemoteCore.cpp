@@ -135,9 +135,9 @@ std::int32_t remoteTake(std::int64_t handle, std::int64_t after, RemoteRecord* i
   return result;
 }
 
-std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into) {
+std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into, std::int64_t timeoutNanos) {
   std::int32_t result = remoteReadGone;
-  withRemote(handle, [&](OpenRemote& remote) { result = remote.mailbox.latest(known, into); });
+  withRemote(handle, [&](OpenRemote& remote) { result = remote.mailbox.latest(known, into, timeoutNanos / 1000000); });
   return result;
 }
 

@@ -29,7 +29,7 @@ bool remoteStartReading(std::int64_t handle, const char* threadName);
 // stale handle.
 std::int32_t remoteTake(std::int64_t handle, std::int64_t after, RemoteRecord* into, std::int32_t capacity,
                         std::int64_t timeoutNanos, std::int64_t& missed);
-std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into);
+std::int32_t remoteLatest(std::int64_t handle, std::int64_t known, RemoteRecord& into, std::int64_t timeoutNanos = 0);
 // The mailbox's words (RemoteMailbox.h), for the life of the library; nullptr for a stale handle.
 RemoteMailboxWords* remoteMailboxWords(std::int64_t handle);
 // Ends the takes waiting on the handle's mailbox now (each gives what it has, maybe 0).

@@ -56,22 +56,26 @@ void RemoteMailbox::wakeTakers() {
 
 std::int64_t RemoteMailbox::oldestHeld() const { return newest_ - held_ + 1; }
 
-std::int32_t RemoteMailbox::take(std::int64_t after, RemoteRecord* into, std::int32_t capacity,
-                                 std::int64_t timeoutMs, std::int64_t& missed) {
-  missed = 0;
-  RemoteSignalHeld held(signal_);
+bool RemoteMailbox::awaitAfter(std::int64_t after, std::int64_t timeoutMs) {
   std::int64_t deadline = nowMs() + (timeoutMs > 0 ? timeoutMs : 0);
   std::uint32_t wakes = wakes_;
   for (;;) {
-    if (newest_ > after) break;
-    if (gone_) return remoteReadGone;
+    if (newest_ > after) return true;
+    if (gone_) return false;
     std::int64_t left = deadline - nowMs();
-    if (left <= 0 || wakes_ != wakes) return 0;
+    if (left <= 0 || wakes_ != wakes) return false;
     bool wantsRecords = after != remoteMailboxEndOnly;
     if (wantsRecords) ++recordTakers_;
     signal_.wait(left);
     if (wantsRecords) --recordTakers_;
   }
+}
+
+std::int32_t RemoteMailbox::take(std::int64_t after, RemoteRecord* into, std::int32_t capacity,
+                                 std::int64_t timeoutMs, std::int64_t& missed) {
+  missed = 0;
+  RemoteSignalHeld held(signal_);
+  if (!awaitAfter(after, timeoutMs)) return gone_ ? remoteReadGone : 0;
   std::int64_t first = after + 1;
   std::int32_t count = 0;
   if (first < oldestHeld()) {
@@ -92,9 +96,9 @@ std::int32_t RemoteMailbox::take(std::int64_t after, RemoteRecord* into, std::in
   return count;
 }
 
-std::int32_t RemoteMailbox::latest(std::int64_t known, RemoteRecord& into) {
+std::int32_t RemoteMailbox::latest(std::int64_t known, RemoteRecord& into, std::int64_t timeoutMs) {
   RemoteSignalHeld held(signal_);
-  if (newest_ > known) {
+  if (awaitAfter(known, timeoutMs)) {
     into = ring_[slotOf(newest_)];
     return remoteReadState;
   }

@@ -46,13 +46,17 @@ class RemoteMailbox {
                     std::int64_t& missed);
   // Ends the takes that wait now: each gives what it has then, which may be 0.
   void wakeTakers();
-  // The newest record when its sequence is after `known` (remoteReadState), remoteReadNothing,
-  // or remoteReadGone once the remote has gone and nothing newer is left.
-  std::int32_t latest(std::int64_t known, RemoteRecord& into);
+  // The newest record when its sequence is after `known` (remoteReadState), waiting up to
+  // timeoutMs for one as take does; else remoteReadNothing, or remoteReadGone once the remote
+  // has gone and nothing newer is left.
+  std::int32_t latest(std::int64_t known, RemoteRecord& into, std::int64_t timeoutMs = 0);
   RemoteMailboxWords& words() { return words_; }
 
  private:
   std::int64_t oldestHeld() const;
+  // With the lock held, waits up to timeoutMs until a record after `after` is there (true),
+  // the remote has gone, or the takers are woken.
+  bool awaitAfter(std::int64_t after, std::int64_t timeoutMs);
 
   RemoteSignal signal_;
   RemoteRecord ring_[remoteMailboxCapacity] = {};

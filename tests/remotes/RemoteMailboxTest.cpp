@@ -150,6 +150,38 @@ TEST(MailboxWaits, APublishAndTheEndWakeWaitingTakers) {
   EXPECT_EQ(second.load(), remoteReadGone);
 }
 
+// A latest that waits is woken by a record and gives the newest one, however many came; woken
+// on purpose it gives nothing, and after the end it gives gone.
+TEST(MailboxWaits, AWaitingLatestGivesTheNewestOnceOneCameAndEndsOnAWakeOrTheEnd) {
+  RemoteMailbox mailbox;
+  mailbox.reset();
+  std::atomic<std::int32_t> result{99};
+  RemoteRecord into = {};
+  std::thread waiter([&] { result = mailbox.latest(0, into, 3600 * 1000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  EXPECT_EQ(result.load(), 99);
+  mailbox.publish(numbered(1));
+  waiter.join();
+  EXPECT_EQ(result.load(), remoteReadState);
+  EXPECT_EQ(into.sequence, 1);
+
+  publishUpTo(mailbox, 3);
+  EXPECT_EQ(mailbox.latest(1, into, 3600 * 1000), remoteReadState) << "newer ones are there: no wait";
+  EXPECT_EQ(into.sequence, 3);
+
+  std::thread woken([&] { result = mailbox.latest(3, into, 3600 * 1000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  mailbox.wakeTakers();
+  woken.join();
+  EXPECT_EQ(result.load(), remoteReadNothing);
+
+  std::thread ended([&] { result = mailbox.latest(3, into, 3600 * 1000); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  mailbox.publishGone();
+  ended.join();
+  EXPECT_EQ(result.load(), remoteReadGone);
+}
+
 TEST(MailboxWaits, ATimeOutWithNothingNewGivesZero) {
   RemoteMailbox mailbox;
   mailbox.reset();

@@ -38,7 +38,7 @@ constexpr char waitingLine[] = "waiting for a remote to arrive";
 
 using ListFunction = jobjectArray(JNICALL*)(JNIEnv*, jclass);
 using OpenFunction = jlong(JNICALL*)(JNIEnv*, jclass, jstring, jstring);
-using LatestFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong);
+using LatestFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong, jlong);
 using TakeFunction = jint(JNICALL*)(JNIEnv*, jclass, jlong, jobject, jlong, jlong);
 using SetFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jint);
 using SetRumbleFunction = jboolean(JNICALL*)(JNIEnv*, jclass, jlong, jboolean);
@@ -50,7 +50,7 @@ struct Core {
   explicit Core(JniLibrary& library)
       : list(library.method<ListFunction>(nativeClass, "list", 8)),
         open(library.method<OpenFunction>(nativeClass, "open", 16)),
-        latest(library.method<LatestFunction>(nativeClass, "latest", 28)),
+        latest(library.method<LatestFunction>(nativeClass, "latest", 36)),
         take(library.method<TakeFunction>(nativeClass, "take", 36)),
         setLeds(library.method<SetFunction>(nativeClass, "setLeds", 20)),
         setRumble(library.method<SetRumbleFunction>(nativeClass, "setRumble", 20)),
@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
   }
   for (jlong handle : handles) {
     core.close(env, nullptr, handle);
-    check(core.latest(env, nullptr, handle, buffer, 0x7FFFFFFFFFFFFFFFLL) == remoteReadGone, "a closed remote says Gone");
+    check(core.latest(env, nullptr, handle, buffer, 0x7FFFFFFFFFFFFFFFLL, 0) == remoteReadGone, "a closed remote says Gone");
     core.release(env, nullptr, handle);
   }
 

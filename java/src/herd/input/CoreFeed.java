@@ -4,13 +4,15 @@ import java.nio.ByteBuffer;
 import java.nio.ByteOrder;
 import java.util.List;
 import java.util.concurrent.TimeUnit;
+import java.util.concurrent.locks.ReentrantLock;
 import java.util.concurrent.locks.ReentrantReadWriteLock;
 import java.util.function.LongConsumer;
 
 /**
  * A remote read by herdinput's own thread: {@link #newest()} asks the mailbox for a record newer
- * than the one it decoded last (a state is made only when one came), waits happen natively,
- * and the listeners' thread takes the records in batches.
+ * than the one it decoded last (a state is made only when one came), waits happen natively
+ * (a waiter's call brings the newest record with it), and the listeners' thread takes the
+ * records in batches.
  */
 final class CoreFeed implements RemoteFeed {
     /** A native wait lasts at most this long, so that an interrupt is seen between two. */
@@ -23,6 +25,10 @@ final class CoreFeed implements RemoteFeed {
     private final ReentrantReadWriteLock calling = new ReentrantReadWriteLock();
     private final ByteBuffer record = direct(1);
     private final RemoteRecords.Reader recordReader = new RemoteRecords.Reader(record);
+    /** The waiters of awaitOther take turns at their own buffer. */
+    private final ReentrantLock waiting = new ReentrantLock();
+    private final ByteBuffer awaitRecord = direct(1);
+    private final RemoteRecords.Reader awaitReader = new RemoteRecords.Reader(awaitRecord);
     private final ByteBuffer batch = direct(BATCH_RECORDS);
     private final RemoteRecords.Reader batchReader = new RemoteRecords.Reader(batch);
     /** The mailbox's words: nothing new when they show the sequence decoded last. */
@@ -50,7 +56,7 @@ final class CoreFeed implements RemoteFeed {
             return known;
         }
         synchronized (record) {
-            int result = latest(newest.sequence());
+            int result = latest(record, newest.sequence(), 0);
             if (result == NativeRemotes.READ_STATE) {
                 newest = recordReader.decode(0);
             } else if (result == NativeRemotes.READ_GONE) {
@@ -60,10 +66,10 @@ final class CoreFeed implements RemoteFeed {
         }
     }
 
-    private int latest(long known) {
+    private int latest(ByteBuffer into, long known, long timeoutNanos) {
         calling.readLock().lock();
         try {
-            return released ? NativeRemotes.READ_GONE : calls.latest(handle, record, known);
+            return released ? NativeRemotes.READ_GONE : calls.latest(handle, into, known, timeoutNanos);
         } finally {
             calling.readLock().unlock();
         }
@@ -99,8 +105,33 @@ final class CoreFeed implements RemoteFeed {
             if (Thread.interrupted()) {
                 throw new InterruptedException();
             }
-            if (take(null, now.sequence(), Math.min(left, WAIT_SLICE_NANOS)) == NativeRemotes.READ_GONE) {
+            awaitNewer(now.sequence(), Math.min(left, WAIT_SLICE_NANOS));
+        }
+    }
+
+    /**
+     * One native call that waits for a record after known and brings the newest, decoded into
+     * a buffer of the waiters' own, so that a state() meanwhile never waits for it.
+     */
+    private void awaitNewer(long known, long timeoutNanos) throws InterruptedException {
+        waiting.lockInterruptibly();
+        try {
+            int result = latest(awaitRecord, known, timeoutNanos);
+            if (result == NativeRemotes.READ_STATE) {
+                offer(awaitReader.decode(0));
+            } else if (result == NativeRemotes.READ_GONE) {
                 markGone();
+            }
+        } finally {
+            waiting.unlock();
+        }
+    }
+
+    /** Publishes a state unless one as new is published already. */
+    private void offer(RemoteState state) {
+        synchronized (record) {
+            if (!gone && state.sequence() > newest.sequence()) {
+                newest = state;
             }
         }
     }

@@ -6,8 +6,8 @@ import java.nio.ByteBuffer;
 final class NativeRemoteCalls implements RemoteCalls {
     @Override public String[] list() { return NativeRemotes.list(); }
     @Override public long open(String path, String threadName) { return NativeRemotes.open(path, threadName); }
-    @Override public int latest(long handle, ByteBuffer record, long knownSequence) {
-        return NativeRemotes.latest(handle, record, knownSequence);
+    @Override public int latest(long handle, ByteBuffer record, long knownSequence, long timeoutNanos) {
+        return NativeRemotes.latest(handle, record, knownSequence, timeoutNanos);
     }
     @Override public int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos) {
         return NativeRemotes.take(handle, batch, afterSequence, timeoutNanos);

@@ -95,11 +95,12 @@ final class NativeRemotes {
     static native long open(String path, String threadName);
 
     /**
-     * Writes the newest record into the direct buffer when its sequence is after knownSequence:
+     * Writes the newest record into the direct buffer when its sequence is after knownSequence,
+     * waiting up to timeoutNanos for one (not at all for 0; a {@link #wake} ends the wait):
      * {@link #READ_STATE}; {@link #READ_NOTHING} when there is none newer; {@link #READ_GONE}
-     * once the remote has left or was closed and nothing newer is left. Never waits.
+     * once the remote has left or was closed and nothing newer is left.
      */
-    static native int latest(long handle, ByteBuffer record, long knownSequence);
+    static native int latest(long handle, ByteBuffer record, long knownSequence, long timeoutNanos);
 
     /**
      * Waits up to timeoutNanos for records after afterSequence and writes them into the direct

@@ -12,7 +12,7 @@ interface RemoteCalls {
 
     long open(String path, String threadName);
 
-    int latest(long handle, ByteBuffer record, long knownSequence);
+    int latest(long handle, ByteBuffer record, long knownSequence, long timeoutNanos);
 
     int take(long handle, ByteBuffer batch, long afterSequence, long timeoutNanos);
 

@@ -186,16 +186,18 @@ final class FakeRemotes implements RemoteCalls {
     }
 
     @Override
-    public int latest(long handle, ByteBuffer record, long knownSequence) {
+    public int latest(long handle, ByteBuffer record, long knownSequence, long timeoutNanos) {
         Remote remote = live(handle, "latest");
         if (remote == null) {
             return NativeRemotes.READ_GONE;
         }
         List<byte[]> newer;
         try {
-            newer = remote.after(knownSequence, 0);
+            newer = remote.after(knownSequence, timeoutNanos);
         } catch (InterruptedException e) {
-            throw new AssertionError(e);
+            misuse.add("a latest was interrupted: the native one cannot be");
+            Thread.currentThread().interrupt();
+            return NativeRemotes.READ_NOTHING;
         }
         if (newer == null) {
             return NativeRemotes.READ_GONE;

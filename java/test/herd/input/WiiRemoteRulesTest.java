@@ -110,6 +110,36 @@ class WiiRemoteRulesTest {
     }
 
     @Test
+    void aWaiterAndAPollerOfOneRemoteGetTheSameStateOfEachReport() throws Exception {
+        WiiRemote remote = open(FIRST);
+        RemoteState before = remote.state();
+        BlockingQueue<RemoteState> waited = new LinkedBlockingQueue<>();
+        Thread waiter = new Thread(() -> {
+            try {
+                RemoteState state = before;
+                while (state.sequence() < 3) {
+                    state = remote.awaitChange(state, PATIENCE_MS, TimeUnit.MILLISECONDS);
+                    waited.add(state);
+                }
+            } catch (InterruptedException e) {
+                Thread.currentThread().interrupt();
+            }
+        });
+        waiter.start();
+        for (int n = 1; n <= 3; n++) {
+            fake.report(FIRST, report(n));
+            RemoteState polled = remote.state();  // which may decode the report before the waiter does
+            RemoteState got = waited.poll(PATIENCE_MS, TimeUnit.MILLISECONDS);
+            assertTrue(got != null && got.sequence() == n, "the waiter had report " + n + ": " + got);
+            assertSame(got, remote.state(), "one state per report, whoever asked first");
+            if (polled.sequence() == n) {
+                assertSame(polled, got, "the poller decoded it first");
+            }
+        }
+        waiter.join(PATIENCE_MS);
+    }
+
+    @Test
     void aListenerThatFallsBehindByLessThanTheMailboxMissesNothing() throws Exception {
         WiiRemote remote = open(FIRST);
         CountDownLatch held = new CountDownLatch(1);
