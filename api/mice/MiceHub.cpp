@@ -10,7 +10,8 @@
 // packet; input after a quiet spell is drained at once. collectMice takes records
 // out of the ring, waiting on it; one that does not wait drains the devices itself first, so
 // that a program polling once a frame or faster reads the kernel as a reader of its own
-// would, and while it does so at least once a pace the thread only watches that it goes on.
+// would; while its collections find input within every pace, the thread only wakes to see
+// that they go on.
 #include "MiceHub.h"
 
 #include <atomic>
@@ -100,13 +101,8 @@ NativeThread drainer;
 std::mutex drainLock;
 // Whether a collection may drain: from the start to the stop of a session.
 std::atomic<bool> drainable{false};
-// While a collection that drains found input at least once a pace, the session's thread leaves
-// the draining to it, for up to this long after the last one that did.
-constexpr int64_t paceCountForProgramDrains = 4;
-// When a collection last drained, and when one last found input less than a pace after the
-// drain before; on the monotonic clock, under drainLock. The second is read by the session's
-// thread.
-int64_t lastCollectionDrain;
+// When a collection's own drain last found input, on the monotonic clock: while that happens
+// within every pace, the session's thread leaves the draining to the program.
 std::atomic<int64_t> programDrainedInputAt{0};
 // Whether the session's thread is streaming, stored with release order whenever it changes: a
 // poll that finds no records waiting and the thread idle may skip the collection.
@@ -332,16 +328,13 @@ bool sleepUnlessStopped(int64_t nanos) {
   return ppoll(&stop, 1, &wait, nullptr) <= 0;
 }
 
-// Sleeps one streaming pace, and on while the program drains the input itself; false for the
-// stop.
+// Sleeps one streaming pace, and another as long as the program's collections found input
+// during the one before; false for the stop.
 bool sleepWhileStreaming() {
-  if (!sleepUnlessStopped(streamingPaceNanos)) return false;
   for (;;) {
-    int64_t heldUntil =
-        programDrainedInputAt.load(std::memory_order_relaxed) + paceCountForProgramDrains * streamingPaceNanos;
-    int64_t left = heldUntil - monotonicNanos();
-    if (left <= 0) return true;
-    if (!sleepUnlessStopped(left)) return false;
+    int64_t slept = monotonicNanos();
+    if (!sleepUnlessStopped(streamingPaceNanos)) return false;
+    if (programDrainedInputAt.load(std::memory_order_relaxed) < slept) return true;
   }
 }
 
@@ -381,8 +374,7 @@ void drainUntilStopped(void*) {
 }
 
 // A collection's own drain, unless the session's thread is draining now (what it reads comes
-// into the ring by itself). A drain that found input less than a pace after the one before
-// tells the session's thread that the program drains often enough.
+// into the ring by itself).
 void drainForCollection() {
   if (!drainable.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> hold(drainLock, std::try_to_lock);
@@ -391,10 +383,7 @@ void drainForCollection() {
   int count = epoll_wait(epollFd, ready, mouseCapacity + 2, 0);
   if (count < 0) return;
   takeReady(ready, count);  // the stop is the session's thread's to take
-  int64_t now = monotonicNanos();
-  bool often = now - lastCollectionDrain < streamingPaceNanos;
-  lastCollectionDrain = now;
-  if (drainInput() && often) programDrainedInputAt.store(now, std::memory_order_relaxed);
+  if (drainInput()) programDrainedInputAt.store(monotonicNanos(), std::memory_order_relaxed);
 }
 
 // Under drainLock.
@@ -414,7 +403,6 @@ void closeSession() {
   stagedCount = 0;
   wakeWanted = false;
   dropped = 0;
-  lastCollectionDrain = 0;
   programDrainedInputAt.store(0, std::memory_order_relaxed);
 }
 
