@@ -69,7 +69,7 @@ struct Mouse {
   char path[textCapacity];
   char serial[textCapacity];
   int32_t minX, maxX, minY, maxY;
-  // The draining thread's own.
+  // Under drainLock.
   int number;  // of its node, eventN
   bool reading;
   EvdevSlot slot;
@@ -81,7 +81,7 @@ struct Mouse {
   bool lostInRing;  // a packet of it was dropped by the full ring
 };
 
-// A record the draining thread has made and not yet put into the ring.
+// A record a drain has made and not yet put into the ring; under drainLock.
 struct Staged {
   int32_t kind;
   int32_t slot;

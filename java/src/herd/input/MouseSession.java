@@ -30,7 +30,11 @@ import java.util.function.Supplier;
  * mouse costs one wake-up per batch rather than one per packet; input after a
  * quiet spell is read at once. The session runs no Java thread of its own until a listener is
  * added: {@link #poll()}, {@link #drainPackets} and the other queue methods take what the ring
- * holds on the calling thread, in one native call, and none when the ring is empty. On Linux
+ * holds on the calling thread, in one native call, and none when the ring is empty and no input
+ * streams. While input streams on Linux, that call also reads what the mice hold at that moment,
+ * so that a program that polls every frame or faster gets its input as fresh as a reader of its
+ * own would; while it does so, the native thread only wakes once per 2 ms to see that it goes
+ * on, and reads the mice again from the first 2 ms in which it did not. On Linux
  * each packet carries the kernel's time stamp; on Windows the time the capture thread read it,
  * and packets that Windows sends without a device (precision touchpads, injected input) come
  * from one mouse named "System pointer". Only when {@code herdinput.dll} cannot be loaded does
