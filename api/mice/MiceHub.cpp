@@ -97,10 +97,8 @@ NativeThread drainer;
 
 // Held by whoever drains: the session's thread, or a collection that drains before it takes
 // the ring. It guards each open mouse's reading state and the staged records, and is taken
-// before hubLock.
+// before hubLock. A session's descriptors are made and closed under it.
 std::mutex drainLock;
-// Whether a collection may drain: from the start to the stop of a session.
-std::atomic<bool> drainable{false};
 // When a collection's own drain last found input, on the monotonic clock: while that happens
 // within every pace, the session's thread leaves the draining to the program.
 std::atomic<int64_t> programDrainedInputAt{0};
@@ -376,9 +374,8 @@ void drainUntilStopped(void*) {
 // A collection's own drain, unless the session's thread is draining now (what it reads comes
 // into the ring by itself).
 void drainForCollection() {
-  if (!drainable.load(std::memory_order_acquire)) return;
   std::unique_lock<std::mutex> hold(drainLock, std::try_to_lock);
-  if (!hold.owns_lock() || !drainable.load(std::memory_order_relaxed)) return;
+  if (!hold.owns_lock() || epollFd < 0) return;  // no session
   epoll_event ready[mouseCapacity + 2];
   int count = epoll_wait(epollFd, ready, mouseCapacity + 2, 0);
   if (count < 0) return;
@@ -388,7 +385,6 @@ void drainForCollection() {
 
 // Under drainLock.
 void closeSession() {
-  drainable.store(false, std::memory_order_relaxed);
   setStreaming(false);
   for (int* fd : {&watchFd, &stopFd, &epollFd}) {
     if (*fd >= 0) ::close(*fd);
@@ -478,7 +474,6 @@ bool startMice() {
     closeSession();
     return false;
   }
-  drainable.store(true, std::memory_order_release);
   std::lock_guard<std::mutex> hold(hubLock);
   running = true;
   return true;
