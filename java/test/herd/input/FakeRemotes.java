@@ -191,14 +191,7 @@ final class FakeRemotes implements RemoteCalls {
         if (remote == null) {
             return NativeRemotes.READ_GONE;
         }
-        List<byte[]> newer;
-        try {
-            newer = remote.after(knownSequence, timeoutNanos);
-        } catch (InterruptedException e) {
-            misuse.add("a latest was interrupted: the native one cannot be");
-            Thread.currentThread().interrupt();
-            return NativeRemotes.READ_NOTHING;
-        }
+        List<byte[]> newer = newer(remote, "latest", knownSequence, timeoutNanos);
         if (newer == null) {
             return NativeRemotes.READ_GONE;
         }
@@ -215,14 +208,7 @@ final class FakeRemotes implements RemoteCalls {
         if (remote == null) {
             return NativeRemotes.READ_GONE;
         }
-        List<byte[]> newer;
-        try {
-            newer = remote.after(afterSequence, timeoutNanos);
-        } catch (InterruptedException e) {
-            misuse.add("a take was interrupted: the native one cannot be");
-            Thread.currentThread().interrupt();
-            return 0;
-        }
+        List<byte[]> newer = newer(remote, "take", afterSequence, timeoutNanos);
         if (newer == null) {
             return NativeRemotes.READ_GONE;
         }
@@ -231,6 +217,20 @@ final class FakeRemotes implements RemoteCalls {
             copy(newer.get(i), batch, i * NativeRemotes.RECORD_SIZE);
         }
         return newer.size();
+    }
+
+    /**
+     * The records after sequence, waiting as the native calls do; none for an interrupted wait,
+     * which the native calls cannot have; null once the remote has gone and none is left.
+     */
+    private List<byte[]> newer(Remote remote, String call, long sequence, long timeoutNanos) {
+        try {
+            return remote.after(sequence, timeoutNanos);
+        } catch (InterruptedException e) {
+            misuse.add("a " + call + " was interrupted: the native one cannot be");
+            Thread.currentThread().interrupt();
+            return Collections.emptyList();
+        }
     }
 
     private static void copy(byte[] record, ByteBuffer into, int at) {
