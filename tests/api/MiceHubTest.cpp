@@ -98,6 +98,7 @@ void grant(int node) {
 }
 
 int32_t waiting() { return __atomic_load_n(miceWaitingCount(), __ATOMIC_ACQUIRE); }
+int32_t streaming() { return __atomic_load_n(miceStreaming(), __ATOMIC_ACQUIRE); }
 
 // Waits until the ring holds count records; false after 5 s.
 bool awaitWaiting(int32_t count) {
@@ -369,8 +370,6 @@ TEST_F(MiceHub, WhatADrainReadWhileACollectionHeldTheRingArrivesWithoutMoreInput
   EXPECT_EQ(sent, collected.load());
   EXPECT_EQ(rounds * frames, sent);
 }
-
-int32_t streaming() { return __atomic_load_n(miceStreaming(), __ATOMIC_ACQUIRE); }
 
 TEST_F(MiceHub, ACollectionThatDoesNotWaitReadsWhatTheMouseHoldsWhileTheThreadSleepsItsPace) {
   setMiceStreamingPace(60'000'000'000);  // after its first drain, the thread sleeps on

@@ -7,10 +7,10 @@ import java.nio.ByteOrder;
  * Input from the library {@code herdinput}, whose own thread reads the mice into a native ring:
  * records taken in batches, one call each, waiting natively when asked to; a collection that
  * does not wait also reads the mice itself on Linux while input streams. Whether any may wait
- * is read from the ring's published count and the thread's streaming word without a call (Java 8 has no acquiring read of a
- * buffer: the count is read after a volatile read, which keeps it from being hoisted out of a
- * caller's loop, and it only decides whether to make the call that takes the records under the
- * native lock).
+ * is read from the ring's published count and the thread's streaming word without a call
+ * (Java 8 has no acquiring read of a buffer: the words are read after a volatile read, which
+ * keeps them from being hoisted out of a caller's loop, and they only decide whether to make
+ * the call that takes the records under the native lock).
  */
 final class NativeMiceSource implements MouseSource {
     /** Records taken per native call at most. */
