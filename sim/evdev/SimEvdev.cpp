@@ -135,15 +135,18 @@ void discardWaiting(const Reader& reader) {
   }
 }
 
+// The kernel takes a frame's events one by one; the one that would fill the buffer empties it
+// and waits after SYN_DROPPED, with the rest of the frame. (A frame is far shorter than the
+// buffer, so the rest fits.) One write of what waits keeps the frame whole for the reader.
 void deliver(Reader& reader, const std::vector<input_event>& frame, timeval time) {
-  if (waiting(reader) + static_cast<int>(frame.size()) <= clientBufferEvents) {
+  int room = clientWaitingEvents - waiting(reader);
+  if (static_cast<int>(frame.size()) <= room) {
     writeAll(reader.writeEnd, frame);
     return;
   }
   discardWaiting(reader);
   std::vector<input_event> kept{stamped(time, EV_SYN, SYN_DROPPED, 0)};
-  kept.insert(kept.end(), frame.begin(), frame.end());
-  if (static_cast<int>(kept.size()) > clientBufferEvents) kept.erase(kept.begin() + 1, kept.end() - (clientBufferEvents - 1));
+  kept.insert(kept.end(), frame.begin() + (room > 0 ? room : 0), frame.end());
   writeAll(reader.writeEnd, kept);
 }
 

@@ -4,8 +4,9 @@
 // documentation (Documentation/input/input.rst, event-codes.rst) and linux/input.h:
 // - a node appears as eventN; until access is granted it cannot be opened (EACCES), as a
 //   node before udev has set its group, and granting it changes its attributes;
-// - each reader has a buffer of clientBufferEvents events; input that does not fit empties it
-//   and leaves SYN_DROPPED, then the new input (the kernel keeps the newest);
+// - each reader has a buffer of clientBufferEvents events, of which clientWaitingEvents can
+//   wait: the event that would fill it empties it and waits after SYN_DROPPED, with the rest
+//   of its frame (the kernel keeps the newest);
 // - unplugging removes the node and ends the readers' input (the kernel's read fails with
 //   ENODEV; a pipe's ends at end of file);
 // - EVIOCGKEY reports the keys held, EVIOCGID, EVIOCGNAME, EVIOCGPHYS and EVIOCGUNIQ the
@@ -21,8 +22,21 @@
 
 namespace evsim {
 
-// The kernel's buffer for a mouse's reader: 8 packets of its events, at least 64 events.
-constexpr int clientBufferEvents = 64;
+// The kernel's buffer for each reader of a device, in events: 8 packets of the events the
+// input core estimates a packet carries (SYN_REPORT, one per axis, 7 for keys and MSC), at
+// least 64, rounded up to a power of two.
+constexpr int kernelBufferEvents(int axes) {
+  int events = 8 * (1 + axes + 7);
+  int size = 64;
+  while (size < events) size *= 2;
+  return size;
+}
+// Every DeviceSpec has 2 to 6 axes, which all come to the same size.
+constexpr int clientBufferEvents = kernelBufferEvents(4);
+static_assert(kernelBufferEvents(2) == clientBufferEvents && kernelBufferEvents(6) == clientBufferEvents,
+              "one buffer size for every simulated device");
+// The most events that can wait for a reader: the one that would fill the buffer overflows it.
+constexpr int clientWaitingEvents = clientBufferEvents - 1;
 
 struct DeviceSpec {
   std::string name;

@@ -144,7 +144,7 @@ class MiceHub : public ::testing::Test {
   // Sends frames of count motion steps, dx 1, 2, ..., in bursts that the kernel's buffer
   // holds, each read into the ring before the next (which holds already before records).
   void sendSteps(int node, int count, int32_t before) {
-    constexpr int burst = evsim::clientBufferEvents / 2;  // REL_X and SYN_REPORT a frame
+    constexpr int burst = evsim::clientWaitingEvents / 2;  // REL_X and SYN_REPORT a frame
     for (int sent = 0; sent < count;) {
       {
         std::lock_guard<std::mutex> hold(world);
@@ -466,7 +466,7 @@ TEST_F(MiceHub, APacketDroppedByAFullRingFlagsTheMousesNextPacket) {
   ASSERT_TRUE(startMice());
   collect();
   constexpr int room = miceRingCapacity - miceRingKeptRoom;
-  constexpr int burst = evsim::clientBufferEvents / 2;
+  constexpr int burst = evsim::clientWaitingEvents / 2;
   for (int sent = 0; sent < room;) {
     {
       std::lock_guard<std::mutex> hold(world);

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "EvdevOverflowCases.h"
 #include "FakeJniEnv.h"
 #include "PointerExports.h"
 #include "UinputDevice.h"
@@ -160,6 +161,23 @@ TEST(EvdevOnTheKernel, AReadEndsWithAFramesEndWhileFramesAreWritten) {
     EXPECT_EQ(moved, frames);
   }
 }
+
+// What the evdev simulator keeps of input that nobody read: the kernel's buffer of a reader.
+class KernelBufferOfAReader : public ::testing::TestWithParam<EvdevOverflowCase> {};
+
+TEST_P(KernelBufferOfAReader, KeepsWhatFitsAndAfterAnOverflowTheNewestEvent) {
+  const EvdevOverflowCase& c = GetParam();
+  UinputDevice mouse(UinputKind::RelativeMouse, "Buffer mouse");
+  ASSERT_TRUE(mouse.ready());
+  int fd = ::open(mouse.eventNode().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  for (int frame = 0; frame < c.frames; ++frame) mouse.send({{EV_REL, REL_X, 1}});
+  EXPECT_EQ(readEverything(fd), c.read);
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(UnreadFrames, KernelBufferOfAReader, ::testing::ValuesIn(evdevOverflowCases()),
+                         [](const ::testing::TestParamInfo<EvdevOverflowCase>& info) { return info.param.name; });
 
 TEST_F(PointerOnEvdev, NoPointerFindsNothing) {
   add(UinputKind::Keyboard, "Herd Keys");
