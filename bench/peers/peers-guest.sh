@@ -28,8 +28,10 @@ run() {
   shift
   "$@" >>"$out/lines" || { echo "peers: $* failed" >&2; failed=1; }
 }
+# A JVM that dies writes its error report to the console, where the bench's log keeps it (the
+# machine's files go with it).
 java_rows() {
-  run "Java: $1" "$java" -Djava.library.path="$peer_library_path" -cp "$peer_classpath" "$@"
+  run "Java: $1" "$java" -XX:+ErrorFileToStderr -Djava.library.path="$peer_library_path" -cp "$peer_classpath" "$@"
 }
 # The rate of the plain reader's last whole run of two mice.
 pair_rate() {
