@@ -110,6 +110,16 @@ bool awaitWaiting(int32_t count) {
   return true;
 }
 
+// Waits until the session's thread publishes the streaming word given; false after 5 s.
+bool awaitStreaming(int32_t value) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (streaming() != value) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  return true;
+}
+
 class MiceHub : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -379,10 +389,17 @@ TEST_F(MiceHub, ACollectionThatDoesNotWaitReadsWhatTheMouseHoldsWhileTheThreadSl
   EXPECT_EQ(0, streaming());
   send(node, {change(EV_REL, REL_X, 1)});
   ASSERT_EQ(1u, awaitRecords().size());
-  EXPECT_EQ(1, streaming());
+  // The record can come before the thread has said so and left its drain.
+  EXPECT_TRUE(awaitStreaming(1));
 
   send(node, {change(EV_REL, REL_X, 2), change(EV_KEY, BTN_RIGHT, 1)});
-  std::vector<Record> records = collect();
+  // A collection that finds the thread still leaving its drain leaves the reading to it, and
+  // the thread now sleeps for a minute: only a collection's own drain brings the frame here.
+  std::vector<Record> records;
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       records.empty() && std::chrono::steady_clock::now() < deadline;) {
+    records = collect();
+  }
   std::vector<Record> waited = collect(1);
 
   ASSERT_EQ(1u, records.size()) << "read by the collection itself";
@@ -415,11 +432,7 @@ TEST_F(MiceHub, TheThreadTakesTheMiceBackWhenTheProgramStopsCollectingAndRestsWh
   EXPECT_EQ(frames, got);
   EXPECT_EQ(frames, sum);
 
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (streaming() != 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  EXPECT_EQ(0, streaming()) << "the thread waits for input again";
+  EXPECT_TRUE(awaitStreaming(0)) << "the thread waits for input again";
   send(node, {change(EV_REL, REL_X, 7)});
   std::vector<Record> records = awaitRecords();
   ASSERT_EQ(1u, records.size());
