@@ -202,6 +202,8 @@ int refuse(int error) {
 
 const std::string& directory() { return world.directory(); }
 
+std::string nodePath(int number) { return world.nodePath(number); }
+
 void reset() { world.clear(); }
 
 int add(const DeviceSpec& spec) {

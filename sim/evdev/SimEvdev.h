@@ -52,6 +52,8 @@ struct DeviceSpec {
 
 // The directory of the nodes, made on first use, removed at exit.
 const std::string& directory();
+// The path of node N, eventN in that directory.
+std::string nodePath(int number);
 
 void reset();
 int add(const DeviceSpec& spec);  // the node's number N (eventN)

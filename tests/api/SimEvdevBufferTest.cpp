@@ -23,7 +23,7 @@ TEST_P(SimulatedBufferOfAReader, KeepsWhatFitsAndAfterAnOverflowTheNewestEvent) 
   evsim::DeviceSpec mouse;
   mouse.name = "Buffer mouse";
   int number = evsim::add(mouse);
-  int fd = evsim::openNode((evsim::directory() + "/event" + std::to_string(number)).c_str());
+  int fd = evsim::openNode(evsim::nodePath(number).c_str());
   ASSERT_GE(fd, 0);
   input_event motion = {};
   motion.type = EV_REL;
