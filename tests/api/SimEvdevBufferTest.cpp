@@ -5,12 +5,22 @@
 #include <linux/input.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "EvdevOverflowCases.h"
 #include "SimEvdev.h"
 
 namespace {
+
+input_event motion(uint16_t axis) {
+  input_event event = {};
+  event.type = EV_REL;
+  event.code = axis;
+  event.value = 1;
+  return event;
+}
 
 class SimulatedBufferOfAReader : public ::testing::TestWithParam<EvdevOverflowCase> {
  protected:
@@ -25,11 +35,9 @@ TEST_P(SimulatedBufferOfAReader, KeepsWhatFitsAndAfterAnOverflowTheNewestEvent) 
   int number = evsim::add(mouse);
   int fd = evsim::openNode(evsim::nodePath(number).c_str());
   ASSERT_GE(fd, 0);
-  input_event motion = {};
-  motion.type = EV_REL;
-  motion.code = REL_X;
-  motion.value = 1;
-  for (int frame = 0; frame < c.frames; ++frame) evsim::sendFrame(number, {motion});
+  std::vector<input_event> changes{motion(REL_X)};
+  if (c.axes == 2) changes.push_back(motion(REL_Y));
+  for (int frame = 0; frame < c.frames; ++frame) evsim::sendFrame(number, changes);
   EXPECT_EQ(readEverything(fd), c.read);
   ::close(fd);
 }

@@ -1,5 +1,5 @@
 // What one reader of a relative mouse (REL_X, REL_Y, REL_WHEEL, REL_HWHEEL and five buttons)
-// reads after frames of one REL_X each went in unread. The kernel gives each reader of such a
+// reads after frames of REL_X (and REL_Y) went in unread. The kernel gives each reader of such a
 // mouse a buffer of 128 events (8 packets of the 12 events the input core estimates a packet
 // of it carries: SYN_REPORT, 4 axes, 7 for keys and MSC; at least 64, to a power of two), of
 // which 127 can wait: the event that would be the 128th empties it and waits after
@@ -29,18 +29,23 @@ inline std::ostream& operator<<(std::ostream& out, const EvdevRead& read) {
 
 struct EvdevOverflowCase {
   const char* name;
-  int frames;  // of REL_X 1 and SYN_REPORT, sent before the reader reads
+  int axes;    // 1: frames of REL_X 1 and SYN_REPORT; 2: of REL_X 1, REL_Y 1 and SYN_REPORT
+  int frames;  // sent before the reader reads
   EvdevRead read;
 };
 
 inline const std::vector<EvdevOverflowCase>& evdevOverflowCases() {
   static const std::vector<EvdevOverflowCase> cases = {
-      {"one_frame", 1, {false, 1, 2}},
-      {"just_fits", 63, {false, 63, 126}},
-      {"its_end_overflows", 64, {true, 0, 2}},  // the 64th frame's SYN_REPORT is the 128th event
-      {"a_frame_after_the_overflow", 65, {true, 1, 4}},
-      {"full_again", 127, {true, 0, 2}},
-      {"after_the_second_overflow", 130, {true, 3, 8}},
+      {"one_frame", 1, 1, {false, 1, 2}},
+      {"just_fits", 1, 63, {false, 63, 126}},
+      {"its_end_overflows", 1, 64, {true, 0, 2}},  // the 64th frame's SYN_REPORT is the 128th event
+      {"a_frame_after_the_overflow", 1, 65, {true, 1, 4}},
+      {"full_again", 1, 127, {true, 0, 2}},
+      {"after_the_second_overflow", 1, 130, {true, 3, 8}},
+      {"two_axes_just_fit", 2, 42, {false, 42, 126}},
+      // The 43rd frame's REL_Y is the 128th event: its REL_X goes with what waited.
+      {"two_axes_overflow_inside_a_frame", 2, 43, {true, 0, 3}},
+      {"two_axes_a_frame_after", 2, 44, {true, 1, 6}},
   };
   return cases;
 }

@@ -171,7 +171,9 @@ TEST_P(KernelBufferOfAReader, KeepsWhatFitsAndAfterAnOverflowTheNewestEvent) {
   ASSERT_TRUE(mouse.ready());
   int fd = ::open(mouse.eventNode().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   ASSERT_GE(fd, 0);
-  for (int frame = 0; frame < c.frames; ++frame) mouse.send({{EV_REL, REL_X, 1}});
+  std::vector<InputChange> changes{{EV_REL, REL_X, 1}};
+  if (c.axes == 2) changes.push_back({EV_REL, REL_Y, 1});
+  for (int frame = 0; frame < c.frames; ++frame) mouse.send(changes);
   EXPECT_EQ(readEverything(fd), c.read);
   ::close(fd);
 }
