@@ -1,17 +1,16 @@
 // The session's devices, its draining thread and the delivery of records. A thread of the
 // session's own (named herd-mice) waits in one epoll set for input, for new nodes and for the
-// stop, and drains every readable mouse into a ring of records large enough for seconds of
-// fast input, so that the kernel's buffer of each reader (127 events, 42 packets of X and Y)
-// does not overflow whenever the collecting thread is late; nor does a drain wait for a
-// collection that holds the ring (flushStagedUnlessCollecting). Input of several mice enters the ring
-// in the order of its time stamps (the devices report on the monotonic clock), one packet per
-// frame; a device that fails to read is gone and its removal follows its input. While input
-// streams the thread drains once per streamingPaceNanos, a wake-up per pace rather than per
-// packet; input after a quiet spell is drained at once. collectMice takes records
-// out of the ring, waiting on it; one that does not wait drains the devices itself first, so
-// that a program polling once a frame or faster reads the kernel as a reader of its own
-// would; while its collections find input within every pace, the thread only wakes to see
-// that they go on.
+// stop, and drains every readable mouse into a ring of records large enough for seconds of fast
+// input, so that the kernel's buffer of each reader (127 events, 42 packets of X and Y) does not
+// overflow whenever the collecting thread is late; nor does a drain wait for a collection that
+// holds the ring (flushStagedUnlessCollecting). Input of several mice enters the ring in the order
+// of its time stamps (the devices report on the monotonic clock), one packet per frame; a device
+// that fails to read is gone and its removal follows its input. While input streams the thread
+// drains once per streamingPaceNanos, a wake-up per pace rather than per packet; input after a
+// quiet spell is drained at once. collectMice takes records out of the ring, waiting on it; one
+// that does not wait drains the devices itself first, so that a program polling once a frame or
+// faster reads the kernel as a reader of its own would; while its collections find input within
+// every pace, the thread only wakes to see that they go on.
 #include "MiceHub.h"
 
 #include <atomic>

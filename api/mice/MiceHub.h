@@ -13,9 +13,9 @@ constexpr int32_t miceRingCapacity = 16384;
 constexpr int32_t miceRingKeptRoom = 64;
 // How often the Linux session's thread drains while input streams, by default: the kernel's
 // buffer of a reader holds 127 events of a mouse, 42 packets of X and Y (42 ms at 1,000 Hz,
-// 5 ms at 8,000 Hz). Measured under emulation, 2 ms brought
-// the thread below the plain reader's CPU per event (0.95x, against 1.59x at 1 ms) with its
-// latency tail no worse (docs/performance.md).
+// 5 ms at 8,000 Hz). Measured under emulation, 2 ms brought the thread below the plain
+// reader's CPU per event (0.95x, against 1.59x at 1 ms) with its latency tail no worse
+// (docs/performance.md).
 constexpr int64_t defaultMiceStreamingPaceNanos = 2000000;
 
 // Starts the session with the mice present now; they are reported as added by the first
