@@ -100,7 +100,9 @@ class PacedRemote {
     if (!carriesAcceleration) return;
     if (report[3] != lastX_) {
       lastX_ = report[3];
-      log_->add(nowNs(), lastX_ == flipTwoG ? 1 : 2);
+      // From before the write, as the mice's sends: a reader woken by it may run before the
+      // write returns, and this thread after it.
+      log_->add(remote_->reportWriteBeganNs(), lastX_ == flipTwoG ? 1 : 2);
     }
   }
 

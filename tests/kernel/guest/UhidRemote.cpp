@@ -21,6 +21,11 @@ std::uint64_t nowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+std::int64_t nowNs() {
+  using namespace std::chrono;
+  return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 bool writeEvent(int fd, const uhid_event& event) {
   return ::write(fd, &event, sizeof(event)) == static_cast<ssize_t>(sizeof(event));
 }
@@ -219,6 +224,7 @@ void UhidRemote::sendDueReports() {
     if (!model_.nextInputTime(now, due) || due > now) return;
     WiiReport report = model_.takeInputReport(now);
     std::size_t length = wiimoteInputLength(report[0]);
+    writeBeganNs_ = nowNs();
     sendInputReport(report.data(), length == 0 ? report.size() : length);
     if (observer_) observer_(report);
   }

@@ -59,6 +59,9 @@ class UhidRemote {
   // Called with each input report right after it went to the kernel, on the remote's thread
   // and under the model's lock (so with() is not to be called from it).
   void observeInputReports(std::function<void(const WiiReport&)> observer);
+  // In the observer: when the write of the report it sees began, on the steady clock
+  // (CLOCK_MONOTONIC). A reader may have the report before the write returns.
+  std::int64_t reportWriteBeganNs() const { return writeBeganNs_; }
 
   // Output reports reach hook before the model; one the hook has answered (it returns true)
   // does not reach the model. The hook runs on the remote's thread, under its lock.
@@ -80,6 +83,7 @@ class UhidRemote {
   std::vector<SentReport> misfits_;
   OutputHook outputHook_;
   std::function<void(const WiiReport&)> observer_;
+  std::int64_t writeBeganNs_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> opened_{false};
   std::thread thread_;
