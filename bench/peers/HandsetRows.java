@@ -11,8 +11,10 @@ import java.util.concurrent.TimeUnit;
  * the same for the snapshot of herd.input.WiiRemote, read with state() and with awaitChange().
  * x() and awaitChange() wait for the next report themselves, so their readers never idle;
  * each measured round starts once the JIT compilers are done with what its warm-up gave them;
- * state() never waits, so its reader idles 1 ms when the snapshot is the one it saw last. The
- * WiiRemote's own reading thread is watched through both.
+ * state() never waits, so one reader of it idles 1 ms when the snapshot is the one it saw
+ * last, as a program's loop might, and another reads it again at once (yielding its processor
+ * in between), which sees a state as soon as it is readable. The WiiRemote's own reading
+ * thread is watched through all three.
  *   HandsetRows HELPER DIR SETUP_ROUNDS FLIPS
  */
 public final class HandsetRows {
@@ -39,15 +41,26 @@ public final class HandsetRows {
             }
             String reader = "herd-remote-" + remote.player();
             runs.watchThread(reader);
-            snapshotRounds(runs, remote, "reports.snapshot", flips, false);
-            snapshotRounds(runs, remote, "reports.await", flips, true);
+            snapshotRounds(runs, remote, "reports.snapshot", flips, Reading.IDLING);
+            snapshotRounds(runs, remote, "reports.snapshot_spin", flips, Reading.AGAIN);
+            snapshotRounds(runs, remote, "reports.await", flips, Reading.AWAITING);
             runs.watchThread(null);
         }
     }
 
-    /** Reads the snapshot with state() (idling 1 ms when it is unchanged) or awaitChange(). */
-    private static void snapshotRounds(PeerRun runs, WiiRemote remote, String group, int flips, boolean await)
+    /** How a reader of the snapshot goes on when it finds the one it saw last. */
+    private enum Reading {
+        /** state() again after 1 ms. */
+        IDLING,
+        /** state() again at once, the processor yielded in between. */
+        AGAIN,
+        /** awaitChange(). */
+        AWAITING
+    }
+
+    private static void snapshotRounds(PeerRun runs, WiiRemote remote, String group, int flips, Reading reading)
             throws Exception {
+        boolean await = reading == Reading.AWAITING;
         for (int round = 0; round <= 1; round++) {
             settleAfterWarmUp(round);
             TimeLog arrivals = new TimeLog(flips);
@@ -58,7 +71,10 @@ public final class HandsetRows {
             PeerRun.Cost cost = runs.measure(runs.flipCommand(group, round, flips), flips, () -> {
                 RemoteState state = await ? awaitChange(remote, seen[0]) : remote.state();
                 if (state == seen[0]) {
-                    return await ? arrivals.size() : -1;
+                    if (reading == Reading.AGAIN) {
+                        Thread.yield();
+                    }
+                    return reading == Reading.IDLING ? -1 : arrivals.size();
                 }
                 seen[0] = state;
                 int code = code(state.accelerationX());

@@ -236,7 +236,8 @@ class PeerRows {
   void remoteReports() {
     if (!runs({"reports.hidapi"})) return;
     // The CPU goal is judged on the readers that wait for a report (as hidapi's read does), the
-    // latency goal on the non-blocking snapshot polled every 1 ms.
+    // latency goal on the snapshot read again at once, which sees a state when it is readable;
+    // polled every 1 ms, it adds what the poller idles.
     struct Reader {
       const char* group;
       const char* name;
@@ -244,7 +245,8 @@ class PeerRows {
       bool latencyGoal;
     };
     for (const Reader& reader : {Reader{"reports.getter", "polling getter x()", true, false},
-                                 Reader{"reports.snapshot", "WiiRemote.state() polled every 1 ms", false, true},
+                                 Reader{"reports.snapshot_spin", "WiiRemote.state() read again at once", false, true},
+                                 Reader{"reports.snapshot", "WiiRemote.state() polled every 1 ms", false, false},
                                  Reader{"reports.await", "WiiRemote.awaitChange()", true, false},
                                  Reader{"reports.sdl", "SDL sensor updates", false, false}}) {
       if (!runs({reader.group})) continue;
@@ -265,7 +267,8 @@ class PeerRows {
     }
     // Where state()'s latency goes: to the reading thread's record (its arrival stamp), the rest
     // is the poller's.
-    for (const Reader& reader : {Reader{"reports.snapshot_kept", "state()'s run", false, false},
+    for (const Reader& reader : {Reader{"reports.snapshot_spin_kept", "state() read at once, its run", false, false},
+                                 Reader{"reports.snapshot_kept", "state()'s run", false, false},
                                  Reader{"reports.await_kept", "awaitChange()'s run", false, false}}) {
       if (!runs({reader.group})) continue;
       std::string name = reader.name;
@@ -277,7 +280,8 @@ class PeerRows {
                 "(information)"});
     }
     // WiiRemote's own reading thread (herd-remote-1), whoever reads its states.
-    for (const Reader& reader : {Reader{"reports.snapshot_collector", "while state() is polled", true, false},
+    for (const Reader& reader : {Reader{"reports.snapshot_spin_collector", "while state() is read at once", true, false},
+                                 Reader{"reports.snapshot_collector", "while state() is polled", true, false},
                                  Reader{"reports.await_collector", "while awaitChange() waits", true, false}}) {
       if (!runs({reader.group})) continue;
       printRow({"remote reports at 100 Hz: CPU per report, WiiRemote's reading thread " + std::string(reader.name) +
