@@ -6,8 +6,9 @@
 // holds the ring (flushStagedUnlessCollecting). Input of several mice enters the ring in the order
 // of its time stamps (the devices report on the monotonic clock), one packet per frame; a device
 // that fails to read is gone and its removal follows its input. While input streams the thread
-// drains once per streamingPaceNanos, a wake-up per pace rather than per packet; input after a
-// quiet spell is drained at once. collectMice takes records out of the ring, waiting on it; one
+// drains once per pace (streamingPaceNanos, shorter for a mouse fast enough to fill its buffer
+// meanwhile, StreamingPace.h), a wake-up per pace rather than per packet; input after a quiet
+// spell is drained at once. collectMice takes records out of the ring, waiting on it; one
 // that does not wait drains the devices itself first, so that a program polling once a frame or
 // faster reads the kernel as a reader of its own would; while its collections find input within
 // every pace, the thread only wakes to see that they go on.
@@ -37,6 +38,7 @@
 #include "MiceRing.h"
 #include "NativeThread.h"
 #include "RecordWriter.h"
+#include "StreamingPace.h"
 
 using namespace evdev;
 
@@ -77,6 +79,7 @@ struct Mouse {
   // Input may be waiting: just opened, reported readable, or its last read filled the batch.
   // Otherwise it is read only once epoll reports it again, which saves a read that finds nothing.
   bool mayHaveInput;
+  int64_t drainedEvents;  // by the drain going on
   bool lostInRing;  // a packet of it was dropped by the full ring
 };
 
@@ -101,6 +104,10 @@ std::mutex drainLock;
 // When a collection's own drain last found input, on the monotonic clock: while that happens
 // within every pace, the session's thread leaves the draining to the program.
 std::atomic<int64_t> programDrainedInputAt{0};
+// The pace of the session's thread now, for the rate of the busiest mouse at the last drain that
+// read input; and when the last drain began, on the monotonic clock (under drainLock).
+std::atomic<int64_t> pace{defaultMiceStreamingPaceNanos};
+int64_t lastDrainAt;
 // Whether the session's thread is streaming, stored with release order whenever it changes: a
 // poll that finds no records waiting and the thread idle may skip the collection.
 int32_t streamingWord;
@@ -280,6 +287,7 @@ bool refill(Mouse& mouse) {
     }
     mouse.mayHaveInput = got == static_cast<long>(sizeof(mouse.batch.inputs));
     mouse.batch.count = static_cast<int>(got / static_cast<long>(sizeof(input_event)));
+    mouse.drainedEvents += mouse.batch.count;
     return mouse.batch.count > 0;
   }
   mouse.mayHaveInput = false;
@@ -300,9 +308,23 @@ void translateNext(Mouse& mouse) {
   if (step == FrameStep::Complete) stage(RecordPacket, mouse, packet);
 }
 
+// Sets the pace for the busiest mouse of the drain that began at drainAt.
+void paceAfterDrain(int64_t drainAt) {
+  int64_t busiest = 0;
+  for (Mouse& mouse : mice) {
+    if (mouse.drainedEvents > busiest) busiest = mouse.drainedEvents;
+    mouse.drainedEvents = 0;
+  }
+  if (busiest > 0) {
+    pace.store(streamingPaceFor(busiest, drainAt - lastDrainAt, streamingPaceNanos), std::memory_order_relaxed);
+  }
+  lastDrainAt = drainAt;
+}
+
 // Translates every waiting input, earliest first, into the ring; false when there was none
 // and nothing is left staged.
 bool drainInput() {
+  int64_t drainAt = monotonicNanos();
   bool any = false;
   for (;;) {
     Mouse* earliest = nullptr;
@@ -314,6 +336,7 @@ bool drainInput() {
     translateNext(*earliest);
     any = true;
   }
+  paceAfterDrain(drainAt);
   flushStagedUnlessCollecting();
   return any || stagedCount > 0;
 }
@@ -330,7 +353,7 @@ bool sleepUnlessStopped(int64_t nanos) {
 bool sleepWhileStreaming() {
   for (;;) {
     int64_t slept = monotonicNanos();
-    if (!sleepUnlessStopped(streamingPaceNanos)) return false;
+    if (!sleepUnlessStopped(pace.load(std::memory_order_relaxed))) return false;
     if (programDrainedInputAt.load(std::memory_order_relaxed) < slept) return true;
   }
 }
@@ -399,6 +422,8 @@ void closeSession() {
   wakeWanted = false;
   dropped = 0;
   programDrainedInputAt.store(0, std::memory_order_relaxed);
+  pace.store(streamingPaceNanos, std::memory_order_relaxed);
+  lastDrainAt = 0;
 }
 
 bool watch(int fd, uint32_t tag) {
@@ -452,6 +477,7 @@ bool startMice() {
   }
   std::lock_guard<std::mutex> draining(drainLock);
   nextId = 0;
+  pace.store(streamingPaceNanos, std::memory_order_relaxed);
   epollFd = epoll_create1(EPOLL_CLOEXEC);
   stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (epollFd < 0 || stopFd < 0 || !watch(stopFd, stopTag)) {

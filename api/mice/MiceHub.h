@@ -11,11 +11,12 @@
 // added and removed records (about four seconds of two mice at 2,000 packets a second).
 constexpr int32_t miceRingCapacity = 16384;
 constexpr int32_t miceRingKeptRoom = 64;
-// How often the Linux session's thread drains while input streams, by default: the kernel's
-// buffer of a reader holds 127 events of a mouse, 42 packets of X and Y (42 ms at 1,000 Hz,
-// 5 ms at 8,000 Hz). Measured under emulation, 2 ms brought the thread below the plain
-// reader's CPU per event (0.95x, against 1.59x at 1 ms) with its latency tail no worse
-// (docs/performance.md).
+// How often the Linux session's thread drains while input streams, by default and at most: the
+// kernel's buffer of a reader holds 127 events of a mouse, 42 packets of X and Y (42 ms at
+// 1,000 Hz, 5 ms at 8,000 Hz), and a mouse that would send a quarter of the smallest such
+// buffer within the pace gets a shorter one (StreamingPace.h). Measured under emulation, 2 ms
+// brought the thread below the plain reader's CPU per event (0.95x, against 1.59x at 1 ms)
+// with its latency tail no worse (docs/performance.md).
 constexpr int64_t defaultMiceStreamingPaceNanos = 2000000;
 
 // Starts the session with the mice present now; they are reported as added by the first
@@ -49,7 +50,8 @@ const int32_t* miceStreaming();
 // The packets the ring dropped since the session started, over all mice.
 uint32_t miceDropped();
 
-// Sets the Linux session's streaming pace (0: the default), for measurements; before startMice.
+// Sets the Linux session's longest streaming pace (0: the default), for measurements; before
+// startMice.
 void setMiceStreamingPace(int64_t nanos);
 
 // The name, physical path and unique id of a mouse reported added and not yet reported
