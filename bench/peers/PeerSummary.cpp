@@ -280,7 +280,8 @@ class PeerRows {
                 "(information)"});
     }
     // WiiRemote's own reading thread (herd-remote-1), whoever reads its states.
-    for (const Reader& reader : {Reader{"reports.snapshot_spin_collector", "while state() is read at once", true, false},
+    for (const Reader& reader : {Reader{"reports.snapshot_spin_collector", "while state() is read at once", true,
+                                        false},
                                  Reader{"reports.snapshot_collector", "while state() is polled", true, false},
                                  Reader{"reports.await_collector", "while awaitChange() waits", true, false}}) {
       if (!runs({reader.group})) continue;

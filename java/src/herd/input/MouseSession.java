@@ -23,26 +23,25 @@ import java.util.function.Supplier;
  * carries for Linux and Windows.
  *
  * <p>{@link #open()} finds the mice and starts a native thread of the session's own
- * ({@code herd-mice}) that reads their input into a native ring of 16,384 records on Linux
- * (4,096 on Windows), whatever the program's threads and the JVM do, and sees mice plugged in
- * while it runs ({@link MouseListener#mouseAdded}). It waits until input arrives (nothing runs
- * while no mouse moves); while input streams it reads on Linux once per 2 ms, so that a fast
- * mouse costs one wake-up per batch rather than one per packet, and more often for a mouse
- * that sends more than 16 events (5 packets of X and Y) in 2 ms, so that the kernel's buffer
- * of at least 63 events stays far from full (an 8,000 Hz mouse is read every 0.67 ms);
- * input after a quiet spell is read at once. The session runs no Java thread of its own until a listener is
- * added: {@link #poll()}, {@link #drainPackets} and the other queue methods take what the ring
- * holds on the calling thread, in one native call, and none when the ring is empty and no input
- * streams. While input streams on Linux, that call also reads what the mice hold at that moment,
- * so that a program that polls every frame or faster gets its input as fresh as a reader of its
- * own would; while it does so, the native thread only wakes once per pace to see that it goes
- * on, and reads the mice again from the first pace in which it did not. On Linux
- * each packet carries the kernel's time stamp; on Windows the time the capture thread read it,
- * and packets that Windows sends without a device (precision touchpads, injected input) come
- * from one mouse named "System pointer". Only when {@code herdinput.dll} cannot be loaded does
- * a session on Windows fall back to a Java thread that asks {@code Herdpoint} for input every
- * 2 ms, knowing the mice found at the start only ({@code herdpoint.jar} must then be on the
- * class path).
+ * ({@code herd-mice}) that reads their input into a native ring of 16,384 records on Linux (4,096 on
+ * Windows), whatever the program's threads and the JVM do, and sees mice plugged in while it runs
+ * ({@link MouseListener#mouseAdded}). It waits until input arrives (nothing runs while no mouse
+ * moves); while input streams it reads on Linux once per 2 ms, so that a fast mouse costs one
+ * wake-up per batch rather than one per packet, and more often for a mouse that sends more than 16
+ * events (about 5 packets of X and Y) in 2 ms, so that the kernel's buffer of at least 63 events
+ * stays far from full (an 8,000 Hz mouse is read every 0.67 ms); input after a quiet spell is read
+ * at once. The session runs no Java thread of its own until a listener is added: {@link #poll()},
+ * {@link #drainPackets} and the other queue methods take what the ring holds on the calling
+ * thread, in one native call, and none when the ring is empty and no input streams. While input
+ * streams on Linux, that call also reads what the mice hold at that moment, so that a program that
+ * polls every frame or faster gets its input as fresh as a reader of its own would; while it does
+ * so, the native thread only wakes once per 2 ms (or its shorter interval for a fast mouse) to see
+ * that it goes on, and reads the mice again from the first such interval in which it did not. On
+ * Linux each packet carries the kernel's time stamp; on Windows the time the capture thread read
+ * it, and packets that Windows sends without a device (precision touchpads, injected input) come
+ * from one mouse named "System pointer". Only when {@code herdinput.dll} cannot be loaded does a
+ * session on Windows fall back to a Java thread that asks {@code Herdpoint} for input every 2 ms,
+ * knowing the mice found at the start only ({@code herdpoint.jar} must then be on the class path).
  *
  * <p>Input reaches the program as packets ({@link MousePacket}: what a mouse reported at
  * once, both axes, its buttons and wheels) or, for code written for it, one event per axis,
