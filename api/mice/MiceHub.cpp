@@ -422,8 +422,6 @@ void closeSession() {
   wakeWanted = false;
   dropped = 0;
   programDrainedInputAt.store(0, std::memory_order_relaxed);
-  pace.store(streamingPaceNanos, std::memory_order_relaxed);
-  lastDrainAt = 0;
 }
 
 bool watch(int fd, uint32_t tag) {
@@ -477,7 +475,9 @@ bool startMice() {
   }
   std::lock_guard<std::mutex> draining(drainLock);
   nextId = 0;
+  // The pace set for this session, until a drain finds a fast mouse.
   pace.store(streamingPaceNanos, std::memory_order_relaxed);
+  lastDrainAt = 0;
   epollFd = epoll_create1(EPOLL_CLOEXEC);
   stopFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (epollFd < 0 || stopFd < 0 || !watch(stopFd, stopTag)) {
