@@ -100,24 +100,25 @@ void grant(int node) {
 int32_t waiting() { return __atomic_load_n(miceWaitingCount(), __ATOMIC_ACQUIRE); }
 int32_t streaming() { return __atomic_load_n(miceStreaming(), __ATOMIC_ACQUIRE); }
 
-// Waits until the ring holds count records; false after 5 s.
-bool awaitWaiting(int32_t count) {
+// Waits until done() holds, looking every 100 us; false after 5 s.
+template <typename Done>
+bool awaitUntil(Done done) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (waiting() < count) {
+  while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
   return true;
 }
 
+// Waits until the ring holds count records; false after 5 s.
+bool awaitWaiting(int32_t count) {
+  return awaitUntil([count] { return waiting() >= count; });
+}
+
 // Waits until the session's thread publishes the streaming word given; false after 5 s.
 bool awaitStreaming(int32_t value) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (streaming() != value) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-  return true;
+  return awaitUntil([value] { return streaming() == value; });
 }
 
 class MiceHub : public ::testing::Test {

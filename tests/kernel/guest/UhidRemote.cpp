@@ -16,15 +16,12 @@ namespace {
 
 constexpr std::uint16_t busBluetooth = 0x05;
 
-std::uint64_t nowMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 std::int64_t nowNs() {
   using namespace std::chrono;
   return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
+
+std::uint64_t nowMs() { return static_cast<std::uint64_t>(nowNs() / 1000000); }
 
 bool writeEvent(int fd, const uhid_event& event) {
   return ::write(fd, &event, sizeof(event)) == static_cast<ssize_t>(sizeof(event));
