@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 #include <string>
+#include <utility>
 
 #include "PeerMeasures.h"
 #include "ResultTable.h"
@@ -163,6 +164,23 @@ class PeerRows {
     printRow({"the same, whole process CPU per report, the JVM at rest included, vs the hidapi reader's process",
               measures_.processCpuUs("still.herd"), measures_.processCpuUs("still.hidapi"), "us", -1.0,
               "(information)"});
+    if (runs({"still.herd_native", "still.herd_session", "still.herd_device"})) {
+      // herdinput called directly in a C program, layer by layer: what of the reading thread's
+      // cost is whose, and what running in a JVM's process adds.
+      const std::pair<const char*, const char*> layers[] = {
+          {"still.herd_native", "the same reading thread in a C program without a JVM (herdinput called directly)"},
+          {"still.herd_session", "herdinput's reads on a C program's own thread (remoteRead: no reading thread, no "
+                                 "mailbox)"},
+          {"still.herd_device", "herdinput's HID device layer alone in a C program (hidRead, in hidapi's report "
+                                "mode)"}};
+      for (const auto& layer : layers) {
+        printRow({std::string(layer.second) + " vs hidapi's blocking reader", measures_.threadCpuUs(layer.first),
+                  measures_.threadCpuUs("still.hidapi"), "us", -1.0, "(information)"});
+      }
+      printRow({"WiiRemote's reading thread vs the same thread in a C program without a JVM",
+                measures_.threadCpuUs("still.herd"), measures_.threadCpuUs("still.herd_native"), "us", -1.0,
+                "(information)"});
+    }
     if (!runs({"still.hidapi_jvm"})) return;
     // Any program beside a JVM in this machine runs slower; the same reader shows by how much.
     printRow({"the same reading thread vs hidapi's blocking reader while a bare JVM rests beside it in the machine",

@@ -68,6 +68,7 @@ remotes_pass() {
   dir=$1
   [ -z "$peer_hidapi" ] || run "hidapi" "$peer_hidapi" "$helper" "$dir" "$setups" "$flips" "$rest"
   hidapi_beside_jvm
+  run "herdinput's remotes called directly" "$peer_bin/peer_herdinput_remote" "$helper" "$rest"
   [ -z "$peer_sdl" ] || run "SDL2" "$peer_sdl" "$helper" "$dir" "$setups" "$flips"
   [ -n "$peer_classpath" ] || return 0
   java_rows HandsetRows "$helper" "$dir" "$setups" "$flips"
