@@ -9,15 +9,13 @@
 // drains once per pace (streamingPaceNanos, shorter for a mouse fast enough to fill its buffer
 // meanwhile, StreamingPace.h), a wake-up per pace rather than per packet; input after a quiet
 // spell is drained at once. collectMice takes records out of the ring, waiting on it; one
-// that does not wait drains the devices itself first (or waits for the thread's drain under way
-// to end), so that a program polling once a frame or faster reads the kernel as a reader of its
-// own would; while its collections find input within every pace, the thread only wakes to see
-// that they go on.
+// that does not wait drains the devices itself first, so that a program polling once a frame or
+// faster reads the kernel as a reader of its own would; while its collections find input within
+// every pace, the thread only wakes to see that they go on.
 #include "MiceHub.h"
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -54,11 +52,6 @@ constexpr int maxListed = 256;
 constexpr uint32_t textCapacity = 128;
 int64_t streamingPaceNanos = defaultMiceStreamingPaceNanos;
 constexpr int32_t stagedCapacity = 256;
-// How long a collection that does not wait waits for a drain of the session's thread under way:
-// far longer than a drain of a few mice takes (tens of microseconds under emulation), far
-// shorter than a frame.
-constexpr int64_t defaultDrainUnderWayWaitNanos = 500000;
-int64_t drainUnderWayWaitNanos = defaultDrainUnderWayWaitNanos;
 
 enum class MouseState {
   Free,
@@ -107,7 +100,7 @@ NativeThread drainer;
 // Held by whoever drains: the session's thread, or a collection that drains before it takes
 // the ring. It guards each open mouse's reading state and the staged records, and is taken
 // before hubLock. A session's descriptors are made and closed under it.
-std::timed_mutex drainLock;
+std::mutex drainLock;
 // When a collection's own drain last found input, on the monotonic clock: while that happens
 // within every pace, the session's thread leaves the draining to the program.
 std::atomic<int64_t> programDrainedInputAt{0};
@@ -392,7 +385,7 @@ void drainUntilStopped(void*) {
     int count = epoll_wait(epollFd, ready, mouseCapacity + 2, streaming ? 0 : -1);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return;
-    std::lock_guard<std::timed_mutex> hold(drainLock);
+    std::lock_guard<std::mutex> hold(drainLock);
     if (!takeReady(ready, count)) return;
     // Also a mouse just opened may bring input at once.
     streaming = drainInput();
@@ -400,14 +393,11 @@ void drainUntilStopped(void*) {
   }
 }
 
-// A collection's own drain. When the session's thread is draining now, the collection waits
-// for that drain to end, so that what it is reading comes with this collection and not the next,
-// a frame later; but not longer than drainUnderWayWaitNanos, which only a thread that lost its
-// processor in the middle of a drain takes, and then what it reads comes into the ring by itself.
+// A collection's own drain, unless the session's thread is draining now (what it reads comes
+// into the ring by itself).
 void drainForCollection() {
-  std::unique_lock<std::timed_mutex> hold(drainLock, std::try_to_lock);
-  if (!hold.owns_lock() && !hold.try_lock_for(std::chrono::nanoseconds(drainUnderWayWaitNanos))) return;
-  if (epollFd < 0) return;  // no session
+  std::unique_lock<std::mutex> hold(drainLock, std::try_to_lock);
+  if (!hold.owns_lock() || epollFd < 0) return;  // no session
   epoll_event ready[mouseCapacity + 2];
   int count = epoll_wait(epollFd, ready, mouseCapacity + 2, 0);
   if (count < 0) return;
@@ -483,7 +473,7 @@ bool startMice() {
     std::lock_guard<std::mutex> hold(hubLock);
     if (running) return false;
   }
-  std::lock_guard<std::timed_mutex> draining(drainLock);
+  std::lock_guard<std::mutex> draining(drainLock);
   nextId = 0;
   // The pace set for this session, until a drain finds a fast mouse.
   pace.store(streamingPaceNanos, std::memory_order_relaxed);
@@ -553,7 +543,7 @@ void stopMice() {
   while (::write(stopFd, &one, sizeof(one)) < 0 && errno == EINTR) {
   }
   drainer.join();
-  std::lock_guard<std::timed_mutex> draining(drainLock);
+  std::lock_guard<std::mutex> draining(drainLock);
   closeSession();
 }
 
@@ -562,10 +552,6 @@ const int32_t* miceWaitingCount() { return ring.publishedCount(); }
 const int32_t* miceStreaming() { return &streamingWord; }
 
 void setMiceStreamingPace(int64_t nanos) { streamingPaceNanos = nanos > 0 ? nanos : defaultMiceStreamingPaceNanos; }
-
-void setMiceDrainUnderWayWait(int64_t nanos) {
-  drainUnderWayWaitNanos = nanos > 0 ? nanos : defaultDrainUnderWayWaitNanos;
-}
 
 uint32_t miceDropped() {
   std::lock_guard<std::mutex> hold(hubLock);

@@ -27,8 +27,7 @@ bool startMice();
 // records as fit, waiting up to timeoutNanos (forever when negative) for the first one, or
 // until wakeMice. Returns the number of records, 0 after a time-out or a wake-up, -1 when no
 // session runs. One that does not wait first reads what the devices hold, where the system
-// lets a collection do so (Linux); when the session's thread is reading them at the moment, it
-// waits for that thread's drain to end instead, up to half a millisecond.
+// lets a collection do so (Linux) and the session's thread is not reading them at the moment.
 int32_t collectMice(uint8_t* buffer, uint32_t capacity, int64_t timeoutNanos);
 
 // Ends the wait of collectMice at once, or the next one when none waits. Any thread; not
@@ -54,10 +53,6 @@ uint32_t miceDropped();
 // Sets the Linux session's longest streaming pace (0: the default), for measurements; before
 // startMice.
 void setMiceStreamingPace(int64_t nanos);
-
-// Sets how long a collection that does not wait waits for a drain of the Linux session's thread
-// that is under way (0: the default, half a millisecond), for tests; before startMice.
-void setMiceDrainUnderWayWait(int64_t nanos);
 
 // The name, physical path and unique id of a mouse reported added and not yet reported
 // removed before the last collection, as modified UTF-8; null for any other id.

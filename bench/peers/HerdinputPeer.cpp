@@ -3,10 +3,8 @@
 // the records out in two ways, each in rounds of paced motion like the plain evdev reader:
 // waiting in the collection as a session's listener thread does (mouse.native_wait), and
 // collecting without waiting with the readers' 1 ms idle, as a frame loop's poll() does
-// (mouse.native_poll), the latter also with collections that do not wait for a drain of the
-// session's thread under way (mouse.native_poll_nowait, as before they did) and with the
-// session's thread paced at 1 and 4 ms while input streams instead of its default
-// (mouse.native_poll_pace1, _pace4). Each RUN line's thread is herd-mice;
+// (mouse.native_poll), the latter also with the session's thread paced at 1 and 4 ms while
+// input streams instead of its default (mouse.native_poll_pace1, _pace4). Each RUN line's thread is herd-mice;
 // GROUP_caller lines carry the collecting thread's own time.
 //   peer_herdinput HELPER DIR MOTION_EVENTS RATE ROUNDS
 // Prints RUN lines for PeerSummary.
@@ -85,20 +83,16 @@ int main(int argc, char** argv) {
   struct Way {
     const char* group;
     std::int64_t timeoutNs;
-    std::int64_t paceNs;       // 0: the session's default
-    std::int64_t drainWaitNs;  // how long a collection waits for herd-mice's drain; 0: the default
+    std::int64_t paceNs;  // 0: the session's default
   };
-  std::int64_t pace = 0, drainWait = 0;
-  for (const Way& way : {Way{"mouse.native_wait", waitNs, 0, 0}, Way{"mouse.native_poll", 0, 0, 0},
-                         Way{"mouse.native_poll_nowait", 0, 0, 1}, Way{"mouse.native_poll_pace1", 0, 1000000, 0},
-                         Way{"mouse.native_poll_pace4", 0, 4000000, 0}}) {
-    if (way.paceNs != pace || way.drainWaitNs != drainWait) {
-      // Both are the session's from its start.
+  std::int64_t pace = 0;
+  for (const Way& way : {Way{"mouse.native_wait", waitNs, 0}, Way{"mouse.native_poll", 0, 0},
+                         Way{"mouse.native_poll_pace1", 0, 1000000}, Way{"mouse.native_poll_pace4", 0, 4000000}}) {
+    if (way.paceNs != pace) {
+      // The pace is the session's from its start.
       stopMice();
       setMiceStreamingPace(way.paceNs);
-      setMiceDrainUnderWayWait(way.drainWaitNs);
       pace = way.paceNs;
-      drainWait = way.drainWaitNs;
       mouse = startMice() ? reader.find("Herd Peer Mouse") : -1;
       if (mouse < 0) return 1;
     }

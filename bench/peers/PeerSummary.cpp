@@ -78,8 +78,6 @@ class PeerRows {
               measures_.latencyUs(reader, 0.5), "us", -1.0, "(information)"});
     const Library natives[] = {{"mouse.native_wait", "herdinput called directly, collect waiting as a listener thread does"},
                                {"mouse.native_poll", "herdinput called directly, collect with 1 ms idle as poll()"},
-                               {"mouse.native_poll_nowait",
-                                "the same, collections not waiting for a drain of herd-mice under way"},
                                {"mouse.native_poll_pace1", "the same, herd-mice paced at 1 ms while input streams"},
                                {"mouse.native_poll_pace4", "the same, herd-mice paced at 4 ms while input streams"}};
     for (const Library& native : natives) {

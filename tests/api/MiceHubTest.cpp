@@ -409,54 +409,6 @@ TEST_F(MiceHub, ACollectionThatDoesNotWaitReadsWhatTheMouseHoldsWhileTheThreadSl
   EXPECT_TRUE(waited.empty()) << "a collection that waits does not read the mouse";
 }
 
-// In these two, the session's thread is held in the middle of a drain by the simulated world's
-// lock, for which its read of the mouse waits, while a collection that does not wait is made.
-// It waits for the drain to end and brings what the drain read, rather than leaving it for the
-// next collection.
-TEST_F(MiceHub, ACollectionThatDoesNotWaitBringsWhatTheDrainUnderWayReads) {
-  setMiceDrainUnderWayWait(60'000'000'000);
-  int node = plug(mouse("usb-1/input0"));
-  ASSERT_TRUE(startMice());
-  collect();
-  std::unique_lock<std::mutex> hold(world);
-  evsim::sendFrame(node, {change(EV_REL, REL_X, 3)});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the thread is in its read by then
-  std::vector<Record> records;
-  std::thread collector([this, &records] { records = collect(); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // and the collection waits for it
-  hold.unlock();
-  collector.join();
-
-  ASSERT_EQ(1u, records.size());
-  EXPECT_EQ(3, field(records[0], atDx));
-}
-
-// But not for longer than its bound: a thread that lost its processor in its drain puts what it
-// read into the ring when it goes on.
-TEST_F(MiceHub, ACollectionThatDoesNotWaitWaitsForADrainUnderWayOnlyWithinItsBound) {
-  setMiceDrainUnderWayWait(1'000'000);
-  int node = plug(mouse("usb-1/input0"));
-  ASSERT_TRUE(startMice());
-  collect();
-  std::unique_lock<std::mutex> hold(world);
-  evsim::sendFrame(node, {change(EV_REL, REL_X, 3)});
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  std::atomic<bool> returned{false};
-  std::vector<Record> records;
-  std::thread collector([&] {
-    records = collect();
-    returned = true;
-  });
-  EXPECT_TRUE(awaitUntil([&] { return returned.load(); })) << "the collection returned while the drain went on";
-  hold.unlock();
-  collector.join();
-  EXPECT_TRUE(records.empty());
-
-  std::vector<Record> later = awaitRecords();
-  ASSERT_EQ(1u, later.size());
-  EXPECT_EQ(3, field(later[0], atDx));
-}
-
 // A program that collects without waiting more often than the thread's pace reads the mice
 // itself; once it stops, the thread reads them again, and once the input stops, the thread
 // says so and waits for input.

@@ -169,9 +169,6 @@ const int32_t* miceStreaming() {
 // Raw Input comes in the capture thread's batches: no pace to set.
 void setMiceStreamingPace(int64_t) {}
 
-// Nor a drain that a collection could wait for.
-void setMiceDrainUnderWayWait(int64_t) {}
-
 uint32_t miceDropped() {
   if (!running) return 0;
   RawMiceHold hold;

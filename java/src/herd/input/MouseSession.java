@@ -34,11 +34,9 @@ import java.util.function.Supplier;
  * {@link #drainPackets} and the other queue methods take what the ring holds on the calling
  * thread, in one native call, and none when the ring is empty and no input streams. While input
  * streams on Linux, that call also reads what the mice hold at that moment, so that a program that
- * polls every frame or faster gets its input as fresh as a reader of its own would (when
- * {@code herd-mice} is reading them just then, the call waits for it to finish, half a millisecond
- * at most, and takes what it read); while it does so, the native thread only wakes once per 2 ms
- * (or its shorter interval for a fast mouse) to see that it goes on, and reads the mice again from
- * the first such interval in which it did not. On
+ * polls every frame or faster gets its input as fresh as a reader of its own would; while it does
+ * so, the native thread only wakes once per 2 ms (or its shorter interval for a fast mouse) to see
+ * that it goes on, and reads the mice again from the first such interval in which it did not. On
  * Linux each packet carries the kernel's time stamp; on Windows the time the capture thread read
  * it, and packets that Windows sends without a device (precision touchpads, injected input) come
  * from one mouse named "System pointer". Only when {@code herdinput.dll} cannot be loaded does a
