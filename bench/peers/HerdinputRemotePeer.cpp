@@ -45,7 +45,7 @@ bool timeReadingThread(const char* path, HelperLink& helper, int seconds) {
   if (handle == 0 || !remoteStartReading(handle, threadName) || !awaitData(handle)) return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
   std::int64_t thread = namedThreadCpuNs(threadName), process = processCpuNs(), wall = nowNs();
-  std::string reply = helper.command("hold " + std::to_string(seconds * 1000));
+  std::string reply = helper.command(holdCommand(seconds));
   RunCost cost = {namedThreadCpuNs(threadName) - thread, processCpuNs() - process, nowNs() - wall, reply};
   printRun("still.herd_native", 1, 1, 0, 0, cost, reportsSent(reply));
   remoteClose(handle);
@@ -53,13 +53,10 @@ bool timeReadingThread(const char* path, HelperLink& helper, int seconds) {
   return true;
 }
 
-// Times read() while the helper holds the remote still, read going on until it answers.
+// Times read() on this thread while the helper holds the remote still.
 template <class Read>
 void timeReads(const char* group, HelperLink& helper, int seconds, Read read) {
-  std::int64_t thread = threadCpuNs(), process = processCpuNs(), wall = nowNs();
-  helper.start("hold " + std::to_string(seconds * 1000));
-  while (!helper.done()) read();
-  RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, nowNs() - wall, helper.finish()};
+  RunCost cost = measureUntilAnswered(helper, holdCommand(seconds), read);
   printRun(group, 1, 1, 0, 0, cost, reportsSent(cost.reply));
 }
 

@@ -52,10 +52,8 @@ int accelerationCode(const unsigned char* report) { return report[3] == flipTwoG
 // report the remote sent.
 void readStill(hid_device* device, HelperLink& helper, int seconds, const char* group) {
   unsigned char report[22];
-  std::int64_t thread = threadCpuNs(), process = processCpuNs(), wall = nowNs();
-  helper.start("hold " + std::to_string(seconds * 1000));
-  while (!helper.done()) hid_read_timeout(device, report, sizeof(report), 20);
-  RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, nowNs() - wall, helper.finish()};
+  RunCost cost = measureUntilAnswered(helper, holdCommand(seconds),
+                                      [&] { hid_read_timeout(device, report, sizeof(report), 20); });
   printRun(group, 1, 1, 0, 0, cost, reportsSent(cost.reply));
 }
 

@@ -44,6 +44,18 @@ RunCost measureRun(HelperLink& helper, const std::string& command, std::int64_t 
   return cost;
 }
 
+// A run in which the reader calls read() until the helper has answered command; the CPU time the
+// reader spent meanwhile.
+template <class Read>
+RunCost measureUntilAnswered(HelperLink& helper, const std::string& command, Read read) {
+  std::int64_t thread = threadCpuNs(), process = processCpuNs(), wall = nowNs();
+  helper.start(command);
+  while (!helper.done()) read();
+  RunCost cost = {threadCpuNs() - thread, processCpuNs() - process, nowNs() - wall, ""};
+  cost.reply = helper.finish();
+  return cost;
+}
+
 inline std::string runPath(const std::string& directory, const std::string& group, int round, const char* kind) {
   return directory + "/" + group + "." + std::to_string(round) + "." + kind;
 }

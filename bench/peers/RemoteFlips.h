@@ -1,5 +1,6 @@
-// What the readers of the remote share: the flip command the helper runs and the code of an
-// acceleration along X (1 for +2 g, 2 for +1 g, as the helper's flips give them).
+// What the readers of the remote share: the flip and hold commands the helper runs, the reports
+// it says it sent, and the code of an acceleration along X (1 for +2 g, 2 for +1 g, as the
+// helper's flips give them).
 #ifndef BENCH_PEERS_REMOTEFLIPS_H
 #define BENCH_PEERS_REMOTEFLIPS_H
 
@@ -17,7 +18,10 @@ inline std::string flipCommand(int flips, const std::string& stampsPath) {
   return "flips " + std::to_string(flips) + " " + std::to_string(flipIntervalMs) + " " + stampsPath;
 }
 
-// The number of reports the remote sent, from the reply "sent N REPORTS".
+// The helper's command to hold the remote still for that long.
+inline std::string holdCommand(int seconds) { return "hold " + std::to_string(seconds * 1000); }
+
+// The number of reports the remote sent, from the reply "sent N REPORTS" or "held REPORTS".
 inline std::int64_t reportsSent(const std::string& reply) {
   std::size_t last = reply.rfind(' ');
   return last == std::string::npos ? 0 : std::atoll(reply.c_str() + last + 1);
