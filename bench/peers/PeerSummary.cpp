@@ -181,6 +181,17 @@ class PeerRows {
                 measures_.threadCpuUs("still.herd"), measures_.threadCpuUs("still.herd_native"), "us", -1.0,
                 "(information)"});
     }
+    if (runs({"still.hidapi_again"})) {
+      // hidapi's reader once more right after WiiRemote's rows: how far the machine drifts within
+      // a pass between the two figures of the goal.
+      printRow({"the same reading thread vs hidapi's blocking reader run again right after WiiRemote's rows in "
+                "each pass",
+                measures_.threadCpuUs("still.herd"), measures_.threadCpuUs("still.hidapi_again"), "us", -1.0,
+                "(information)"});
+      printRow({"hidapi's blocking reader right after WiiRemote's rows vs at the start of the pass, CPU per report",
+                measures_.threadCpuUs("still.hidapi_again"), measures_.threadCpuUs("still.hidapi"), "us", -1.0,
+                "(information)"});
+    }
     if (!runs({"still.hidapi_jvm"})) return;
     // Any program beside a JVM in this machine runs slower; the same reader shows by how much.
     printRow({"the same reading thread vs hidapi's blocking reader while a bare JVM rests beside it in the machine",

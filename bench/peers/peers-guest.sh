@@ -73,6 +73,9 @@ remotes_pass() {
   [ -n "$peer_classpath" ] || return 0
   java_rows HandsetRows "$helper" "$dir" "$setups" "$flips"
   java_rows RemotesRest "$helper" "$rest"
+  # hidapi's still reader again, right after the still remote of RemotesRest.
+  [ -z "$peer_hidapi" ] || run "hidapi, the still remote again" "$peer_hidapi" "$helper" "$dir" 0 0 "$rest" \
+    still.hidapi_again
   java_rows FourRemotesRows "$helper" "$rest"
 }
 # The readers take turns pass by pass, so that a change in the host's load falls on all of them.
