@@ -44,10 +44,12 @@ bool timeReadingThread(const char* path, HelperLink& helper, int seconds) {
   std::int64_t handle = remoteOpen(path);
   if (handle == 0 || !remoteStartReading(handle, threadName) || !awaitData(handle)) return false;
   std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
-  std::int64_t thread = namedThreadCpuNs(threadName), process = processCpuNs(), wall = nowNs();
-  std::string reply = helper.command(holdCommand(seconds));
-  RunCost cost = {namedThreadCpuNs(threadName) - thread, processCpuNs() - process, nowNs() - wall, reply};
-  printRun("still.herd_native", 1, 1, 0, 0, cost, reportsSent(reply));
+  // This thread only waits for the helper; the run's time is the reading thread's.
+  std::int64_t reading = namedThreadCpuNs(threadName);
+  RunCost cost = measureUntilAnswered(helper, holdCommand(seconds),
+                                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
+  cost.threadNs = namedThreadCpuNs(threadName) - reading;
+  printRun("still.herd_native", 1, 1, 0, 0, cost, reportsSent(cost.reply));
   remoteClose(handle);
   remoteRelease(handle);
   return true;
