@@ -11,8 +11,9 @@ import java.util.Optional;
 /**
  * The mouse rows of the herd.input API (see MouseRows): a MouseSession, whose native thread
  * (herd-mice) drains the mice into its ring, read with its non-blocking poll(), which takes the
- * ring's records on the program's thread; the native thread's CPU time is taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame,
- * and the same JVM at rest with the session closed. Arguments as MouseRows.run takes them,
+ * ring's records on the program's thread; the native thread's CPU time is taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame
+ * (a first run, then the measured one once the JIT compilers are done), and the same JVM at rest with the session
+ * closed. Arguments as MouseRows.run takes them,
  * then REST_SECONDS PAIR_RATE PAIR_SECONDS.
  */
 public final class MouseSessionRows extends MouseRows {
@@ -57,14 +58,29 @@ public final class MouseSessionRows extends MouseRows {
         PeerRun.printRest("rest.closed", null, restMillis, 1000);
     }
 
-    /** Both mice at the rate for the seconds, drained once per frame as a game loop would. */
+    /**
+     * Both mice at the rate for the seconds, drained once per frame as a game loop would: a first
+     * run, the JVM's first of drainPackets() with its compilers at work (information), then, once
+     * they are done, the measured run, as the motion rows start after their warm-up.
+     */
     private void readPair(PeerHelper helper, int rate, int seconds) throws IOException, InterruptedException {
         if (!"plugged".equals(helper.command("plug-mouse2")) || secondMouse() == null) {
             throw new IllegalStateException("the session does not see " + SECOND_MOUSE);
         }
         Mouse first = session.mice().get(mouse);
         Mouse second = secondMouse();
+        readPairOnce(helper, rate, seconds, first, second, "pair.session_cold");
+        PeerRun.awaitIdleCompilers();
+        readPairOnce(helper, rate, seconds, first, second, "pair.session");
+    }
+
+    /** One run of both mice; PAIR lines GROUP and, for the measured run, its collector's. */
+    private void readPairOnce(PeerHelper helper, int rate, int seconds, Mouse first, Mouse second, String name)
+            throws IOException, InterruptedException {
         drain();
+        long firstDropped = session.droppedPackets(first);
+        long secondDropped = session.droppedPackets(second);
+        long compiling = PeerRun.compilationMillis();
         long sent = (long) rate * seconds;
         long[] delivered = new long[2];
         List<MousePacket> packets = new ArrayList<>();
@@ -100,10 +116,13 @@ public final class MouseSessionRows extends MouseRows {
         long processNs = PeerRun.processCpuNs() - process;
         long wallNs = System.nanoTime() - start;
         helper.finish();
-        for (String group : new String[] {"pair.session", "pair.session_collector"}) {
+        System.err.println("pair_compilers: " + name + ": the JVM's compilers worked " + (PeerRun.compilationMillis() - compiling)
+                + " ms during the run");
+        String[] groups = name.equals("pair.session") ? new String[] {name, name + "_collector"} : new String[] {name};
+        for (String group : groups) {
             System.out.println("PAIR " + group + " " + rate + " " + sent + " " + delivered[0] + " " + delivered[1] + " "
-                    + session.droppedPackets(first) + " " + session.droppedPackets(second) + " "
-                    + (group.endsWith("collector") ? collectorNs : threadNs) + " " + processNs + " " + wallNs);
+                    + (session.droppedPackets(first) - firstDropped) + " " + (session.droppedPackets(second) - secondDropped)
+                    + " " + (group.endsWith("collector") ? collectorNs : threadNs) + " " + processNs + " " + wallNs);
         }
     }
 

@@ -277,6 +277,11 @@ final class PeerRun {
         printRun(group, 1, 1, 0, 0, ownNs, processNs, millis / unitMillis, wallNs);
     }
 
+    /** What the JIT compilers have spent compiling so far, in ms, by the JVM's own count. */
+    static long compilationMillis() {
+        return COMPILER.getTotalCompilationTime();
+    }
+
     /**
      * Waits until the JIT compilers finished nothing for a second (what the work before left
      * them to compile), at most 20 s; returns how long it waited. The JVM's own count is read,

@@ -118,7 +118,7 @@ class PeerRows {
                   std::to_string(reader.losses[0] + reader.losses[1]) + ")",
               reader.deliveredPercent(), 100.0, "%", -1.0, "(information)", GoalKind::RatioAtLeast});
     for (int at = 0; at < 2; ++at) {
-      printRow({"MouseSession, " + rates + ", drainPackets() once per 16 ms frame: mouse " + std::to_string(at + 1) +
+      printRow({"MouseSession, " + rates + ", drainPackets() once per 16 ms frame, a second run once the JVM's compilers are done: mouse " + std::to_string(at + 1) +
                     " packets delivered of " + std::to_string(session.sent),
                 100.0 * session.delivered[at] / session.sent, 100.0, "%", 1.0, "100%", GoalKind::RatioAtLeast});
     }
@@ -126,6 +126,13 @@ class PeerRows {
               static_cast<double>(session.losses[0] + session.losses[1]),
               static_cast<double>(reader.losses[0] + reader.losses[1]), "packets", 0.0, "none dropped",
               GoalKind::WithinMargin});
+    if (measures_.hasPairs("pair.session_cold")) {
+      PairSum cold = sum(measures_.pairs("pair.session_cold"));
+      printRow({"the same, the run before (the JVM's first of drainPackets(), its compilers at work), " + cold.describe() +
+                    ": droppedPackets, both mice (information)",
+                static_cast<double>(cold.losses[0] + cold.losses[1]), static_cast<double>(reader.losses[0] + reader.losses[1]),
+                "packets", -1.0, "(information)"});
+    }
     if (measures_.hasPairs("pair.session_collector")) {
       PairSum collector = sum(measures_.pairs("pair.session_collector"));
       printRow({"MouseSession, two mice: CPU per event, herd-mice thread (native) vs plain evdev reader",
