@@ -6,9 +6,14 @@
 // Prints PAIR lines for PeerSummary:
 //   PAIR GROUP RATE SENT DELIVERED_1 DELIVERED_2 LOSSES_1 LOSSES_2 THREAD_NS PROCESS_NS WALL_NS
 // pair.evdev_probe for each try, pair.evdev for the run whose rate the others take.
+//   peer_evdev_pair --beside
+// reads the two mice the same way beside another program that drives the helper: it prints
+// "ready" once both are open, reads until its standard input ends, then prints
+//   DELIVERED_1 DELIVERED_2 LOSSES_1 LOSSES_2
 #include <cstdio>
 #include <cstdlib>
 #include <linux/input.h>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -64,9 +69,35 @@ void printPair(const char* group, int rate, int seconds, const PairCount& count)
   std::fflush(stdout);
 }
 
+// Reads both mice, idling 1 ms when neither has anything, until standard input ends.
+int readBeside() {
+  int fds[2] = {openEventNodeByName("Herd Peer Mouse"), openEventNodeByName("Herd Peer Mouse 2")};
+  if (fds[0] < 0 || fds[1] < 0) {
+    std::fprintf(stderr, "peer_evdev_pair: the helper's mice are not there\n");
+    return 1;
+  }
+  for (int fd : fds) drainEventNode(fd);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  PairCount count;
+  pollfd input = {STDIN_FILENO, POLLIN, 0};
+  for (;;) {
+    bool first = readMouse(fds[0], count.delivered[0], count.losses[0]);
+    bool second = readMouse(fds[1], count.delivered[1], count.losses[1]);
+    if (first || second) continue;
+    if (poll(&input, 1, 1) > 0) break;  // the end of standard input, or a line: done
+  }
+  std::printf("%lld %lld %lld %lld\n", static_cast<long long>(count.delivered[0]),
+              static_cast<long long>(count.delivered[1]), static_cast<long long>(count.losses[0]),
+              static_cast<long long>(count.losses[1]));
+  for (int fd : fds) close(fd);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--beside") return readBeside();
   if (argc < 5) {
     std::fprintf(stderr, "usage: peer_evdev_pair HELPER SECONDS PROBE_SECONDS RATE...\n");
     return 2;

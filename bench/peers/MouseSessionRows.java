@@ -3,7 +3,10 @@ import herd.input.MouseEvent;
 import herd.input.MouseEventType;
 import herd.input.MousePacket;
 import herd.input.MouseSession;
+import java.io.BufferedReader;
 import java.io.IOException;
+import java.io.InputStreamReader;
+import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
@@ -12,9 +15,9 @@ import java.util.Optional;
  * The mouse rows of the herd.input API (see MouseRows): a MouseSession, whose native thread
  * (herd-mice) drains the mice into its ring, read with its non-blocking poll(), which takes the
  * ring's records on the program's thread; the native thread's CPU time is taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame
- * (a first run, then the measured one once the JIT compilers are done), and the same JVM at rest with the session
- * closed. Arguments as MouseRows.run takes them,
- * then REST_SECONDS PAIR_RATE PAIR_SECONDS.
+ * (a first run, then the measured one once the JIT compilers are done, then one with a plain evdev reader beside it),
+ * and the same JVM at rest with the session closed. Arguments as MouseRows.run takes them,
+ * then REST_SECONDS PAIR_RATE PAIR_SECONDS BESIDE_READER (peer_evdev_pair).
  */
 public final class MouseSessionRows extends MouseRows {
     /** The session's native reading thread, by its system name. */
@@ -47,13 +50,13 @@ public final class MouseSessionRows extends MouseRows {
 
     @Override
     void moreRows(PeerRun runs, String[] more) throws IOException, InterruptedException {
-        if (more.length != 3) {
-            throw new IllegalArgumentException("REST_SECONDS PAIR_RATE PAIR_SECONDS expected");
+        if (more.length != 4) {
+            throw new IllegalArgumentException("REST_SECONDS PAIR_RATE PAIR_SECONDS BESIDE_READER expected");
         }
         long restMillis = Integer.parseInt(more[0]) * 1000L;
         drain();
         PeerRun.printRest("rest.session", COLLECTOR, restMillis, 1000);
-        readPair(runs.helper(), Integer.parseInt(more[1]), Integer.parseInt(more[2]));
+        readPair(runs.helper(), Integer.parseInt(more[1]), Integer.parseInt(more[2]), more[3]);
         session.close();
         PeerRun.printRest("rest.closed", null, restMillis, 1000);
     }
@@ -63,7 +66,8 @@ public final class MouseSessionRows extends MouseRows {
      * run, the JVM's first of drainPackets() with its compilers at work (information), then, once
      * they are done, the measured run, as the motion rows start after their warm-up.
      */
-    private void readPair(PeerHelper helper, int rate, int seconds) throws IOException, InterruptedException {
+    private void readPair(PeerHelper helper, int rate, int seconds, String besideReader)
+            throws IOException, InterruptedException {
         if (!"plugged".equals(helper.command("plug-mouse2")) || secondMouse() == null) {
             throw new IllegalStateException("the session does not see " + SECOND_MOUSE);
         }
@@ -72,6 +76,29 @@ public final class MouseSessionRows extends MouseRows {
         readPairOnce(helper, rate, seconds, first, second, "pair.session_cold");
         PeerRun.awaitIdleCompilers();
         readPairOnce(helper, rate, seconds, first, second, "pair.session");
+        readPairBeside(helper, rate, seconds, first, second, besideReader);
+    }
+
+    /**
+     * A third run with a plain evdev reader of the same two mice beside the session, in a process
+     * of its own (peer_evdev_pair --beside): whether a C reader in the same machine loses too.
+     */
+    private void readPairBeside(PeerHelper helper, int rate, int seconds, Mouse first, Mouse second, String reader)
+            throws IOException, InterruptedException {
+        Process beside = new ProcessBuilder(reader, "--beside").redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        BufferedReader replies = new BufferedReader(new InputStreamReader(beside.getInputStream(), StandardCharsets.UTF_8));
+        if (!"ready".equals(replies.readLine())) {
+            beside.destroy();
+            throw new IllegalStateException("the reader beside the session did not open the mice");
+        }
+        readPairOnce(helper, rate, seconds, first, second, "pair.session_beside");
+        beside.getOutputStream().close();
+        String counts = replies.readLine();
+        beside.waitFor();
+        if (counts == null) {
+            throw new IllegalStateException("the reader beside the session gave no counts");
+        }
+        System.out.println("PAIR pair.evdev_beside " + rate + " " + (long) rate * seconds + " " + counts.trim() + " 0 0 0");
     }
 
     /** One run of both mice; PAIR lines GROUP and, for the measured run, its collector's. */
@@ -183,7 +210,7 @@ public final class MouseSessionRows extends MouseRows {
      * Runs the rows.
      *
      * @param args HELPER DIR MOTION_EVENTS RATE ROUNDS CLICK_ROUNDS CLICK_RATE REST_SECONDS PAIR_RATE
-     *        PAIR_SECONDS
+     *        PAIR_SECONDS BESIDE_READER
      * @throws Exception when the mouse is missing or the helper fails
      */
     public static void main(String[] args) throws Exception {

@@ -133,6 +133,14 @@ class PeerRows {
                 static_cast<double>(cold.losses[0] + cold.losses[1]), static_cast<double>(reader.losses[0] + reader.losses[1]),
                 "packets", -1.0, "(information)"});
     }
+    if (measures_.hasPairs("pair.session_beside") && measures_.hasPairs("pair.evdev_beside")) {
+      PairSum beside = sum(measures_.pairs("pair.session_beside"));
+      PairSum besideReader = sum(measures_.pairs("pair.evdev_beside"));
+      printRow({"the same, a third run with a plain evdev reader of the same mice beside it in a process of its own, " +
+                    beside.describe() + ": the session's droppedPackets vs that reader's kernel losses (information)",
+                static_cast<double>(beside.losses[0] + beside.losses[1]),
+                static_cast<double>(besideReader.losses[0] + besideReader.losses[1]), "packets", -1.0, "(information)"});
+    }
     if (measures_.hasPairs("pair.session_collector")) {
       PairSum collector = sum(measures_.pairs("pair.session_collector"));
       printRow({"MouseSession, two mice: CPU per event, herd-mice thread (native) vs plain evdev reader",

@@ -49,7 +49,7 @@ mice_pass() {
   # Each Java library in a JVM of its own, so that no other library's threads share it.
   java_rows HerdpointRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
   java_rows MouseSessionRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate" \
-    "$rest" "$pair_rates" "$pair_seconds"
+    "$rest" "$pair_rates" "$pair_seconds" "$peer_bin/peer_evdev_pair"
   java_rows JInputRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
 }
 # The still remote read by hidapi again while a bare JVM rests beside it: what a JVM's
