@@ -64,7 +64,8 @@ public final class MouseSessionRows extends MouseRows {
     /**
      * Both mice at the rate for the seconds, drained once per frame as a game loop would: a first
      * run, the JVM's first of drainPackets() with its compilers at work (information), then, once
-     * they are done, the measured run, as the motion rows start after their warm-up.
+     * they are done, the measured run, as the motion rows start after their warm-up; then a third
+     * run with a plain evdev reader beside the session (information).
      */
     private void readPair(PeerHelper helper, int rate, int seconds, String besideReader)
             throws IOException, InterruptedException {
