@@ -46,15 +46,29 @@ bool readMouse(int fd, std::int64_t& delivered, std::int64_t& losses) {
   return true;
 }
 
+// Reads what both mice have queued into count; false when neither had anything.
+bool readBoth(const int (&fds)[2], PairCount& count) {
+  bool first = readMouse(fds[0], count.delivered[0], count.losses[0]);
+  bool second = readMouse(fds[1], count.delivered[1], count.losses[1]);
+  return first || second;
+}
+
+// Opens the helper's two mice into fds; false, with a word on standard error, when one is missing.
+bool openMice(int (&fds)[2]) {
+  fds[0] = openEventNodeByName("Herd Peer Mouse");
+  fds[1] = openEventNodeByName("Herd Peer Mouse 2");
+  if (fds[0] >= 0 && fds[1] >= 0) return true;
+  std::fprintf(stderr, "peer_evdev_pair: the helper's mice are not there\n");
+  return false;
+}
+
 PairCount readPair(HelperLink& helper, const int (&fds)[2], int rate, int seconds) {
   for (int fd : fds) drainEventNode(fd);
   std::int64_t sent = static_cast<std::int64_t>(rate) * seconds;
   PairCount count;
   count.cost = measureRun(helper, "pair " + std::to_string(sent) + " " + std::to_string(rate), 2 * sent,
                           [&]() -> std::int64_t {
-                            bool first = readMouse(fds[0], count.delivered[0], count.losses[0]);
-                            bool second = readMouse(fds[1], count.delivered[1], count.losses[1]);
-                            if (!first && !second) return -1;
+                            if (!readBoth(fds, count)) return -1;
                             return count.delivered[0] + count.delivered[1];
                           });
   return count;
@@ -71,20 +85,15 @@ void printPair(const char* group, int rate, int seconds, const PairCount& count)
 
 // Reads both mice, idling 1 ms when neither has anything, until standard input ends.
 int readBeside() {
-  int fds[2] = {openEventNodeByName("Herd Peer Mouse"), openEventNodeByName("Herd Peer Mouse 2")};
-  if (fds[0] < 0 || fds[1] < 0) {
-    std::fprintf(stderr, "peer_evdev_pair: the helper's mice are not there\n");
-    return 1;
-  }
+  int fds[2];
+  if (!openMice(fds)) return 1;
   for (int fd : fds) drainEventNode(fd);
   std::printf("ready\n");
   std::fflush(stdout);
   PairCount count;
   pollfd input = {STDIN_FILENO, POLLIN, 0};
   for (;;) {
-    bool first = readMouse(fds[0], count.delivered[0], count.losses[0]);
-    bool second = readMouse(fds[1], count.delivered[1], count.losses[1]);
-    if (first || second) continue;
+    if (readBoth(fds, count)) continue;
     if (poll(&input, 1, 1) > 0) break;  // the end of standard input, or a line: done
   }
   std::printf("%lld %lld %lld %lld\n", static_cast<long long>(count.delivered[0]),
@@ -110,11 +119,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "peer_evdev_pair: the helper's second mouse is not there\n");
     return 1;
   }
-  int fds[2] = {openEventNodeByName("Herd Peer Mouse"), openEventNodeByName("Herd Peer Mouse 2")};
-  if (fds[0] < 0 || fds[1] < 0) {
-    std::fprintf(stderr, "peer_evdev_pair: the helper's mice are not there\n");
-    return 1;
-  }
+  int fds[2];
+  if (!openMice(fds)) return 1;
   std::size_t taken = 0;  // how many of the rates were taken without loss
   while (taken < rates.size()) {
     PairCount probe = readPair(helper, fds, rates[taken], probeSeconds);

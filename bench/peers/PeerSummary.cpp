@@ -123,14 +123,14 @@ class PeerRows {
                 100.0 * session.delivered[at] / session.sent, 100.0, "%", 1.0, "100%", GoalKind::RatioAtLeast});
     }
     printRow({"MouseSession, two mice: droppedPackets, both mice, vs the plain reader's kernel losses",
-              static_cast<double>(session.losses[0] + session.losses[1]),
-              static_cast<double>(reader.losses[0] + reader.losses[1]), "packets", 0.0, "none dropped",
+              session.lost(),
+              reader.lost(), "packets", 0.0, "none dropped",
               GoalKind::WithinMargin});
     if (measures_.hasPairs("pair.session_cold")) {
       PairSum cold = sum(measures_.pairs("pair.session_cold"));
       printRow({"the same, the run before (the JVM's first of drainPackets(), its compilers at work), " + cold.describe() +
                     ": droppedPackets, both mice (information)",
-                static_cast<double>(cold.losses[0] + cold.losses[1]), static_cast<double>(reader.losses[0] + reader.losses[1]),
+                cold.lost(), reader.lost(),
                 "packets", -1.0, "(information)"});
     }
     if (measures_.hasPairs("pair.session_beside") && measures_.hasPairs("pair.evdev_beside")) {
@@ -138,8 +138,8 @@ class PeerRows {
       PairSum besideReader = sum(measures_.pairs("pair.evdev_beside"));
       printRow({"the same, a third run with a plain evdev reader of the same mice beside it in a process of its own, " +
                     beside.describe() + ": the session's droppedPackets vs that reader's kernel losses (information)",
-                static_cast<double>(beside.losses[0] + beside.losses[1]),
-                static_cast<double>(besideReader.losses[0] + besideReader.losses[1]), "packets", -1.0, "(information)"});
+                beside.lost(),
+                besideReader.lost(), "packets", -1.0, "(information)"});
     }
     if (measures_.hasPairs("pair.session_collector")) {
       PairSum collector = sum(measures_.pairs("pair.session_collector"));
@@ -352,6 +352,7 @@ class PeerRows {
   struct PairSum {
     std::int64_t rate = 0, runs = 0, sent = 0, delivered[2] = {0, 0}, losses[2] = {0, 0};
     std::int64_t threadNs = 0, processNs = 0, wallNs = 0;
+    double lost() const { return static_cast<double>(losses[0] + losses[1]); }
     double deliveredPercent() const { return sent > 0 ? 50.0 * (delivered[0] + delivered[1]) / sent : 0.0; }
     double threadUsPerEvent() const { return threadNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
     double processUsPerEvent() const { return processNs / 1e3 / std::max<std::int64_t>(delivered[0] + delivered[1], 1); }
