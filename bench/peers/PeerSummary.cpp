@@ -43,6 +43,7 @@ class PeerRows {
     delivered("mouse.session", "MouseSession", 1.0, "100% delivered");
     delivered("mouse.jinput", "JInput (default 32-event queue)", -1.0, "(information)");
     delivered("mouse.evdev", "plain evdev reader", -1.0, "(information)");
+    delivered("mouse.jvm_reader", "a Java reader (one JNI read() a poll)", -1.0, "(information)");
   }
 
   // The goals of MouseSession over herdinput against the plain reader and JInput, and what its
@@ -96,6 +97,30 @@ class PeerRows {
                 measures_.latencyUs(native.group, 0.99), measures_.latencyUs(reader, 0.99), "us", 500.0,
                 "<= reader + 0.5 ms", GoalKind::WithinMargin});
     }
+  }
+
+  // The floor of any Java library: the plain reader's loop in Java, one JNI read() a poll and
+  // nothing else, against the plain reader, JInput and MouseSession.
+  void javaFloor() {
+    const char* floor = "mouse.jvm_reader";
+    const char* reader = "mouse.evdev";
+    if (!runs({floor, reader})) return;
+    const std::string name = "a Java reader of the mouse (one JNI read() a poll into a direct buffer, 1 ms idle)";
+    printRow({name + ": CPU per event, its thread vs plain evdev reader", measures_.threadCpuUs(floor),
+              measures_.threadCpuUs(reader), "us", -1.0, "(information)"});
+    printRow({name + ": CPU per event, whole process vs plain evdev reader", measures_.processCpuUs(floor),
+              measures_.processCpuUs(reader), "us", -1.0, "(information)"});
+    if (runs({"mouse.jinput"})) {
+      printRow({name + ": CPU per event, whole process vs JInput", measures_.processCpuUs(floor),
+                measures_.processCpuUs("mouse.jinput"), "us", -1.0, "(information: the floor under 0.2x JInput)"});
+    }
+    if (runs({"mouse.session"})) {
+      printRow({"MouseSession: CPU per event, whole process vs " + name, measures_.processCpuUs("mouse.session"),
+                measures_.processCpuUs(floor), "us", -1.0, "(information)"});
+    }
+    printRow({name + ": latency p99 (median " + format(measures_.latencyUs(floor, 0.5)) + " us) vs plain evdev reader (" +
+                  format(measures_.latencyUs(reader, 0.5)) + " us)",
+              measures_.latencyUs(floor, 0.99), measures_.latencyUs(reader, 0.99), "us", -1.0, "(information)"});
   }
 
   // Two mice at the highest rate the plain reader takes without loss, drained once per frame.
@@ -249,6 +274,7 @@ class PeerRows {
     clicks("clicks.session", "MouseSession", 1.0, "100% delivered");
     clicks("clicks.jinput", "JInput", -1.0, "(information)");
     clicks("clicks.evdev", "plain evdev reader", -1.0, "(information)");
+    clicks("clicks.jvm_reader", "a Java reader (one JNI read() a poll)", -1.0, "(information)");
   }
 
   void listing() {
@@ -444,6 +470,7 @@ int main(int argc, char** argv) {
   PeerRows rows(measures);
   rows.mice();
   rows.session();
+  rows.javaFloor();
   rows.twoMice();
   rows.atRest();
   rows.buttons();

@@ -51,6 +51,8 @@ mice_pass() {
   java_rows MouseSessionRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate" \
     "$rest" "$pair_rates" "$pair_seconds" "$peer_bin/peer_evdev_pair"
   java_rows JInputRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
+  # The floor of a Java library: the plain reader's loop in Java.
+  java_rows JvmReaderRows "$helper" "$dir" "$events" "$rate" 1 "$clicks" "$click_rate"
 }
 # The still remote read by hidapi again while a bare JVM rests beside it: what a JVM's
 # presence in the machine costs another program's reader.
