@@ -64,6 +64,7 @@ abstract class MouseRows {
             PeerRun.Cost cost = runs.measure(runs.motionCommand(group, round, events, rate), events, motion(arrivals));
             if (round > 0) {
                 runs.report(group, round, PeerRun.MOTION_WINDOW, events, arrivals, cost, arrivals.size());
+                PeerRun.printRunThreads(group, round, cost);
             }
         }
         long[] count = new long[3];

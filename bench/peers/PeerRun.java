@@ -29,6 +29,10 @@ final class PeerRun {
         /** The CPU time of the watched thread, when there is one. */
         long watchedNs;
         String reply;
+        /** Each thread's time before and after the run, and the garbage collections meanwhile. */
+        List<TaskTime> tasksBefore;
+        List<TaskTime> tasksAfter;
+        long collections;
     }
 
     static final String MOUSE_NAME = "Herd Peer Mouse";
@@ -62,6 +66,8 @@ final class PeerRun {
     }
 
     Cost measure(String command, long expected, Poll reader) throws IOException, InterruptedException {
+        List<TaskTime> tasks = taskTimes();
+        long collections = collectionCount();
         long thread = THREADS.getCurrentThreadCpuTime();
         long process = SYSTEM.getProcessCpuTime();
         long other = threadCpuNs(watched);
@@ -91,8 +97,26 @@ final class PeerRun {
         cost.processNs = SYSTEM.getProcessCpuTime() - process;
         cost.watchedNs = threadCpuNs(watched) - other;
         cost.wallNs = System.nanoTime() - wall;
+        cost.collections = collectionCount() - collections;
+        cost.tasksBefore = tasks;
+        cost.tasksAfter = taskTimes();
         cost.reply = helper.finish();
         return cost;
+    }
+
+    /** Prints the run's threads, as printTaskTimes does, as a run_threads line. */
+    static void printRunThreads(String group, int round, Cost cost) {
+        printTaskTimes("run_threads", group + " " + round + " (" + cost.collections + " garbage collections)",
+                cost.tasksBefore, cost.tasksAfter, cost.processNs, cost.wallNs);
+    }
+
+    /** The garbage collections of the JVM so far, of every collector. */
+    private static long collectionCount() {
+        long count = 0;
+        for (java.lang.management.GarbageCollectorMXBean collector : ManagementFactory.getGarbageCollectorMXBeans()) {
+            count += Math.max(0, collector.getCollectionCount());
+        }
+        return count;
     }
 
     /**
@@ -164,13 +188,13 @@ final class PeerRun {
     }
 
     /**
-     * Prints to stderr, as one rest_threads line, each thread's time on a processor between the
-     * two snapshots, the busiest first, in microseconds; a thread born meanwhile counts from 0.
-     * The calling thread, marked (this), counts the snapshots' own reading too; a thread that
-     * ended meanwhile is in the process's figure only.
+     * Prints to stderr, as one line of that kind (rest_threads, run_threads), each thread's time
+     * on a processor between the two snapshots, the busiest first, in microseconds; a thread born
+     * meanwhile counts from 0. The calling thread, marked (this), counts the snapshots' own
+     * reading too; a thread that ended meanwhile is in the process's figure only.
      */
-    static void printTaskTimes(String group, List<TaskTime> before, List<TaskTime> after, long processNs,
-            long wallNs) {
+    static void printTaskTimes(String kind, String group, List<TaskTime> before, List<TaskTime> after,
+            long processNs, long wallNs) {
         Map<String, Long> start = new HashMap<>();
         for (TaskTime task : before) {
             start.put(task.tid, task.ns);
@@ -181,7 +205,7 @@ final class PeerRun {
         }
         spent.sort((a, b) -> Long.compare(b.ns, a.ns));
         String calling = callingTaskId();
-        StringBuilder line = new StringBuilder("rest_threads: " + group + " over " + wallNs / 1_000_000L
+        StringBuilder line = new StringBuilder(kind + ": " + group + " over " + wallNs / 1_000_000L
                 + " ms, the process " + processNs / 1000L + " us, its threads (us):");
         for (TaskTime task : spent) {
             line.append(' ').append(task.comm.replace(' ', '_')).append('/').append(task.tid)
@@ -272,8 +296,8 @@ final class PeerRun {
         compiling = COMPILER.getTotalCompilationTime() - compiling;
         // Before any text is made: a JVM's first string concatenation costs the compilers a lot.
         List<TaskTime> after = taskTimes();
-        printTaskTimes(group + " (compilers idle after " + settling / 1_000_000L + " ms, then compiling " + compiling
-                + " ms)", tasks, after, processNs, wallNs);
+        printTaskTimes("rest_threads", group + " (compilers idle after " + settling / 1_000_000L
+                + " ms, then compiling " + compiling + " ms)", tasks, after, processNs, wallNs);
         printRun(group, 1, 1, 0, 0, ownNs, processNs, millis / unitMillis, wallNs);
     }
 
