@@ -27,6 +27,8 @@ public final class JniBench {
     private static final int POLL_BATCH = 1000;
     private static final int WARM_UP_ROUNDS = 5;
     private static final int ROUNDS = 11;
+    /** The goal ratio of a row shown for information. */
+    private static final double INFORMATION = -1;
 
     private static int sink;
     private static final HerdpointEvent EVENT = new HerdpointEvent();
@@ -86,6 +88,9 @@ public final class JniBench {
         for (Path path : paths) {
             printRow(path, median(path.oursPerCall), median(path.floorPerCall));
         }
+        if (!secondRemote.connected()) {
+            throw new IllegalStateException("the second remote went while its input was held back");
+        }
         Herdpoint.Quit();
         Handset.disconnect();
         secondRemote.close();
@@ -135,9 +140,12 @@ public final class JniBench {
         paths.add(new Path("Handset.ir2s()", JniBench::ir2s, JniBench::emptyInt, GETTER_CALLS, 1.5, getterGoal));
         paths.add(new Path("Herdpoint.PollEvent() with a queued event", JniBench::pollEvents, JniBench::fillEvents,
                 POLL_CALLS, 1.3, "<= 1.3x the JNI work for one event"));
-        paths.add(new Path("WiiRemote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes)",
-                JniBench::readFrames, JniBench::emptyFloat, GETTER_CALLS, 1.5,
+        paths.add(new Path("WiiRemote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes), no report"
+                + " since the last read", JniBench::readFramesBetweenReports, JniBench::emptyFloat, GETTER_CALLS, 1.5,
                 "<= 1.5x one empty native, as for one getter"));
+        paths.add(new Path("the same while the virtual remote streams on its simulated clock (a report as soon as"
+                + " the reading thread asks: a new state every few dozen reads)", JniBench::readFrames,
+                JniBench::emptyFloat, GETTER_CALLS, INFORMATION, "(information)"));
         return paths;
     }
 
@@ -149,8 +157,9 @@ public final class JniBench {
 
     private static void printRow(Path path, double ours, double floor) {
         double ratio = ours / floor;
+        String verdict = path.goalRatio == INFORMATION ? "-" : ratio <= path.goalRatio ? "met" : "MISSED";
         System.out.println(String.format(Locale.ROOT, "ROW\t%s\t%.4g\t%.4g\tns\t%.2f\t%s\t%s", path.name, ours, floor,
-                ratio, path.goal, ratio <= path.goalRatio ? "met" : "MISSED"));
+                ratio, path.goal, verdict));
     }
 
     // One loop per native method, so that each call site stays monomorphic.
@@ -330,6 +339,20 @@ public final class JniBench {
     }
 
     /** Everything a frame loop reads of a remote, from one snapshot. */
+    /**
+     * A frame loop's read between two reports: the virtual remote's input held back, so that
+     * the reading thread publishes nothing meanwhile. Its simulated clock would otherwise bring
+     * a report whenever the thread asks, far faster than a remote's 100 a second.
+     */
+    private static long readFramesBetweenReports(int calls) {
+        VirtualDevices.holdHidInput(true);
+        try {
+            return readFrames(calls);
+        } finally {
+            VirtualDevices.holdHidInput(false);
+        }
+    }
+
     private static long readFrames(int calls) {
         long start = System.nanoTime();
         // Mixed by exclusive or, so that the loop is not one long chain of float additions.
