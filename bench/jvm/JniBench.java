@@ -11,6 +11,7 @@ import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
 import java.util.Locale;
+import java.util.concurrent.TimeUnit;
 
 /**
  * The JVM half of the benchmark table: each handset getter that reads no input against an
@@ -88,6 +89,7 @@ public final class JniBench {
         for (Path path : paths) {
             printRow(path, median(path.oursPerCall), median(path.floorPerCall));
         }
+        VirtualDevices.holdHidInput(false);
         if (!secondRemote.connected()) {
             throw new IllegalStateException("the second remote went while its input was held back");
         }
@@ -115,6 +117,23 @@ public final class JniBench {
         }
         secondRemote = WiiRemote.open(RemoteSlot.SECOND)
                 .orElseThrow(() -> new IllegalStateException("no second remote"));
+        try {
+            RemoteState state = secondRemote.state();
+            long deadline = System.nanoTime() + TimeUnit.SECONDS.toNanos(5);
+            while (!state.hasData() && System.nanoTime() < deadline) {
+                state = secondRemote.awaitChange(state, 100, TimeUnit.MILLISECONDS);
+            }
+            if (!state.hasData()) {
+                throw new IllegalStateException("the second remote sent no report");
+            }
+        } catch (InterruptedException e) {
+            throw new IllegalStateException(e);
+        }
+        // The virtual remotes live on a simulated clock: a report is there whenever the second
+        // remote's reading thread asks, about a million a second, and each read takes the
+        // simulated world's lock, which every Herdpoint call takes too. Held back, the paths
+        // see what a remote's 100 reports a second leave them: no report between two reads.
+        VirtualDevices.holdHidInput(true);
     }
 
     private static List<Path> paths() {
@@ -141,10 +160,10 @@ public final class JniBench {
         paths.add(new Path("Herdpoint.PollEvent() with a queued event", JniBench::pollEvents, JniBench::fillEvents,
                 POLL_CALLS, 1.3, "<= 1.3x the JNI work for one event"));
         paths.add(new Path("WiiRemote.state(): a whole frame's read (11 buttons, 3 axes, 2 dots with sizes), no report"
-                + " since the last read", JniBench::readFramesBetweenReports, JniBench::emptyFloat, GETTER_CALLS, 1.5,
+                + " since the last read", JniBench::readFrames, JniBench::emptyFloat, GETTER_CALLS, 1.5,
                 "<= 1.5x one empty native, as for one getter"));
         paths.add(new Path("the same while the virtual remote streams on its simulated clock (a report as soon as"
-                + " the reading thread asks: a new state every few dozen reads)", JniBench::readFrames,
+                + " the reading thread asks: a new state every few dozen reads)", JniBench::readFramesWhileStreaming,
                 JniBench::emptyFloat, GETTER_CALLS, INFORMATION, "(information)"));
         return paths;
     }
@@ -339,17 +358,13 @@ public final class JniBench {
     }
 
     /** Everything a frame loop reads of a remote, from one snapshot. */
-    /**
-     * A frame loop's read between two reports: the virtual remote's input held back, so that
-     * the reading thread publishes nothing meanwhile. Its simulated clock would otherwise bring
-     * a report whenever the thread asks, far faster than a remote's 100 a second.
-     */
-    private static long readFramesBetweenReports(int calls) {
-        VirtualDevices.holdHidInput(true);
+    /** The frame read with the virtual remote's input flowing, as it is held back for every other path. */
+    private static long readFramesWhileStreaming(int calls) {
+        VirtualDevices.holdHidInput(false);
         try {
             return readFrames(calls);
         } finally {
-            VirtualDevices.holdHidInput(false);
+            VirtualDevices.holdHidInput(true);
         }
     }
 
