@@ -1,6 +1,7 @@
 // init against a remote whose every answer comes a round trip after its request, counted
-// in the bus's simulated time against the two round trips the protocol needs (the
-// calibration read and the extension probe read).
+// in the bus's simulated time against the three round trips the protocol needs (the status
+// request that tells a remote from an empty slot, the calibration read and the extension
+// probe read).
 #include "InitBench.h"
 
 #include <chrono>
@@ -10,7 +11,7 @@
 namespace {
 
 constexpr std::uint64_t roundTripMs = 8;
-constexpr int neededRoundTrips = 2;
+constexpr int neededRoundTrips = 3;
 
 }  // namespace
 
@@ -28,7 +29,7 @@ InitMeasurement measureInit() {
   result.simulatedMs = static_cast<double>(bus.nowMs() - startMs);
   result.floorMs = static_cast<double>(neededRoundTrips * roundTripMs);
   result.wallMs = std::chrono::duration<double, std::milli>(wallEnd - wallStart).count();
-  result.timedOutReads = bus.cancelledReads();
+  result.timedOutWaits = bus.timedOutWaits();
   disconnectHandset();
   return result;
 }

@@ -6,7 +6,7 @@ struct InitMeasurement {
   double simulatedMs;
   double floorMs;
   double wallMs;
-  unsigned timedOutReads;
+  unsigned timedOutWaits;
 };
 
 InitMeasurement measureInit();

@@ -70,10 +70,10 @@ void benchmarkRows(int argc, char** argv) {
 void initRow() {
   InitMeasurement init = measureInit();
   if (!init.connected) std::fprintf(stderr, "init did not connect to the simulated remote\n");
-  std::fprintf(stderr, "init: %.0f ms simulated, %.3f ms real, %u reads timed out\n", init.simulatedMs, init.wallMs,
-               init.timedOutReads);
+  std::fprintf(stderr, "init: %.0f ms simulated, %.3f ms real, %u waits timed out\n", init.simulatedMs, init.wallMs,
+               init.timedOutWaits);
   printRow({"init at an 8 ms round trip (simulated time)", init.simulatedMs, init.floorMs, "ms",
-            init.connected && init.timedOutReads == 0 ? 1.25 : 0.0, "<= 2.5 round trips, no time-out"});
+            init.connected && init.timedOutWaits == 0 ? 1.25 : 0.0, "<= 1.25x the 3 round trips needed, no time-out"});
 }
 
 void pollLatencyRow() {

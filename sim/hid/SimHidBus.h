@@ -170,6 +170,8 @@ class SimHidBus {
   const std::vector<std::string>& misuse() const { return misuse_; }
   unsigned cancelledWrites() const { return cancelledWrites_; }
   unsigned cancelledReads() const { return cancelledReads_; }
+  // Waits that ended by a time-out of more than 0 ms; a wait of 0 ms only looks.
+  unsigned timedOutWaits() const { return timedOutWaits_; }
   // The calling thread's last-error value, as GetLastError gives it: kept per thread, as
   // Windows keeps it, so that two libraries on two threads of one process do not see each
   // other's.
@@ -305,6 +307,7 @@ class SimHidBus {
   int maxOpenDevices_ = 0;
   unsigned cancelledWrites_ = 0;
   unsigned cancelledReads_ = 0;
+  unsigned timedOutWaits_ = 0;
 };
 
 #endif

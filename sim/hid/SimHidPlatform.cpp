@@ -402,6 +402,7 @@ DWORD SimHidBus::blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeout
   if (world == nullptr) {
     noteMisuse("a wait blocked in real time without a world lock");
     nowMs_ += timeoutMs;
+    ++timedOutWaits_;
     return WAIT_TIMEOUT;
   }
   std::unique_lock<std::mutex> turn(*world, std::adopt_lock);
@@ -412,6 +413,7 @@ DWORD SimHidBus::blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeout
   turn.release();
   if (!set) {
     nowMs_ += timeoutMs;
+    ++timedOutWaits_;
     return WAIT_TIMEOUT;
   }
   return WAIT_OBJECT_0 + static_cast<DWORD>(signalledIndex(objects, count));
@@ -485,6 +487,7 @@ DWORD SimHidBus::waitForObjects(const HANDLE* objects, DWORD count, DWORD timeou
     }
     if (readWaiting && !script_.empty() && script_.front().empty()) script_.pop_front();
     nowMs_ = deadline;
+    if (timeoutMs > 0) ++timedOutWaits_;
     return WAIT_TIMEOUT;
   }
   nowMs_ = firstAt;

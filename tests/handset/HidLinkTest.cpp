@@ -252,6 +252,7 @@ TEST_F(LinkTest, ReadWithoutInputTimesOutCancelledAndTheNextReadWorks) {
   EXPECT_FALSE(link.read(buffer, 22, 50));
   EXPECT_EQ(bus.nowMs(), 50u);
   EXPECT_EQ(bus.cancelledReads(), 1u);
+  EXPECT_EQ(bus.timedOutWaits(), 1u);
   EXPECT_EQ(buffer[0], 0xEE);
 
   bus.holdInput(false);
@@ -269,6 +270,7 @@ TEST_F(LinkTest, ReportCompletingANoWaitReadDuringItsCancellationIsDelivered) {
   ASSERT_EQ(link.read(buffer, 22, 50), 22u);
   EXPECT_EQ(link.read(buffer, 22, 0), 0u) << "nothing waiting";
   EXPECT_EQ(bus.cancelledReads(), 1u);
+  EXPECT_EQ(bus.timedOutWaits(), 0u) << "a read of 0 ms looks and does not wait";
   remote.setButtons(WiiButtonHome);
   remote.setRoundTripMs(5);
   const std::uint8_t statusRequest[2] = {0x15, 0x00};
