@@ -6,9 +6,9 @@
 
 namespace rawinput {
 
-namespace {
-
 DriverState driverState;
+
+namespace {
 
 int32_t init() {
   state().deviceCount = 0;
@@ -62,8 +62,6 @@ int32_t peekEvent(PointerEvent* event) {
 }
 
 }  // namespace
-
-DriverState& state() { return driverState; }
 
 const PointerDriver driver = {init, quit, deviceName, pollEvent, peekEvent};
 

@@ -83,7 +83,9 @@ struct DriverState {
   EventRing events;
 };
 
-DriverState& state();
+// The one record, reached inline: the packet path asks for it several times a packet.
+extern DriverState driverState;
+inline DriverState& state() { return driverState; }
 
 }  // namespace rawinput
 
