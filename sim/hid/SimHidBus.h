@@ -263,6 +263,7 @@ class SimHidBus {
   void cancelPending(Resource& device, bool anyThread);
   DWORD waitForObjects(const HANDLE* objects, DWORD count, DWORD timeoutMs);
   int signalledIndex(const HANDLE* objects, DWORD count);
+  DWORD timedOut(DWORD timeoutMs);
   DWORD blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeoutMs);
   void finishCancel(PendingIo& io);
   bool inputDue(const Resource& handle, std::uint64_t& dueMs) const;

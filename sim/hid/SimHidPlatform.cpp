@@ -394,6 +394,13 @@ int SimHidBus::signalledIndex(const HANDLE* objects, DWORD count) {
   return -1;
 }
 
+// A wait's end by its time-out, which the clock passes.
+DWORD SimHidBus::timedOut(DWORD timeoutMs) {
+  nowMs_ += timeoutMs;
+  if (timeoutMs > 0) ++timedOutWaits_;
+  return WAIT_TIMEOUT;
+}
+
 // Until another thread sets one of the events, or the time-out passes in real time too. The
 // call holds the world's lock (SimWorldLock.h), which the wait gives up meanwhile; without
 // one no other thread could call in safely.
@@ -401,9 +408,7 @@ DWORD SimHidBus::blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeout
   std::mutex* world = simulatedWorldLock();
   if (world == nullptr) {
     noteMisuse("a wait blocked in real time without a world lock");
-    nowMs_ += timeoutMs;
-    ++timedOutWaits_;
-    return WAIT_TIMEOUT;
+    return timedOut(timeoutMs);
   }
   std::unique_lock<std::mutex> turn(*world, std::adopt_lock);
   ++waitsBlocked;
@@ -411,11 +416,7 @@ DWORD SimHidBus::blockUntilSet(const HANDLE* objects, DWORD count, DWORD timeout
                                [&] { return signalledIndex(objects, count) >= 0; });
   --waitsBlocked;
   turn.release();
-  if (!set) {
-    nowMs_ += timeoutMs;
-    ++timedOutWaits_;
-    return WAIT_TIMEOUT;
-  }
+  if (!set) return timedOut(timeoutMs);
   return WAIT_OBJECT_0 + static_cast<DWORD>(signalledIndex(objects, count));
 }
 
@@ -486,9 +487,7 @@ DWORD SimHidBus::waitForObjects(const HANDLE* objects, DWORD count, DWORD timeou
       }
     }
     if (readWaiting && !script_.empty() && script_.front().empty()) script_.pop_front();
-    nowMs_ = deadline;
-    if (timeoutMs > 0) ++timedOutWaits_;
-    return WAIT_TIMEOUT;
+    return timedOut(timeoutMs);
   }
   nowMs_ = firstAt;
   if (firstIsWrite) {
