@@ -12,6 +12,9 @@ package gesture;
  * one every 10 ms), or by the whole 50 ms when none comes. A poll therefore returns at once,
  * carrying the state set here most recently. Like a real remote, a virtual one first answers
  * the set-up of {@code init}: the first few polls after it read those acknowledgements.
+ * {@code herd.input.WiiRemote} reads on a thread of its own as fast as reports come, so over
+ * this clock it takes a new state about a million times a second and keeps a processor busy
+ * while the remote streams; {@link #holdHidInput(boolean)} pauses that.
  *
  * <p>Mouse packets reach {@code Herdpoint} when its {@code PollEvent} collects pending input,
  * as on Windows; packets sent while it is not initialised are lost.
