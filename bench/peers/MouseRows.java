@@ -1,4 +1,5 @@
 import java.io.IOException;
+import java.util.List;
 
 /**
  * The mouse rows of one Java library, in a JVM of its own: the listing (the library's first
@@ -61,10 +62,13 @@ abstract class MouseRows {
             }
             TimeLog arrivals = new TimeLog(events);
             drain();
+            // Each thread's time and the garbage collections, around the measured rounds only.
+            List<PeerRun.TaskTime> threads = round > 0 ? PeerRun.taskTimes() : null;
+            long collections = PeerRun.collectionCount();
             PeerRun.Cost cost = runs.measure(runs.motionCommand(group, round, events, rate), events, motion(arrivals));
             if (round > 0) {
+                PeerRun.printRunThreads(group, round, cost, threads, collections);
                 runs.report(group, round, PeerRun.MOTION_WINDOW, events, arrivals, cost, arrivals.size());
-                PeerRun.printRunThreads(group, round, cost);
             }
         }
         long[] count = new long[3];

@@ -29,10 +29,6 @@ final class PeerRun {
         /** The CPU time of the watched thread, when there is one. */
         long watchedNs;
         String reply;
-        /** Each thread's time before and after the run, and the garbage collections meanwhile. */
-        List<TaskTime> tasksBefore;
-        List<TaskTime> tasksAfter;
-        long collections;
     }
 
     static final String MOUSE_NAME = "Herd Peer Mouse";
@@ -66,8 +62,6 @@ final class PeerRun {
     }
 
     Cost measure(String command, long expected, Poll reader) throws IOException, InterruptedException {
-        List<TaskTime> tasks = taskTimes();
-        long collections = collectionCount();
         long thread = THREADS.getCurrentThreadCpuTime();
         long process = SYSTEM.getProcessCpuTime();
         long other = threadCpuNs(watched);
@@ -97,21 +91,21 @@ final class PeerRun {
         cost.processNs = SYSTEM.getProcessCpuTime() - process;
         cost.watchedNs = threadCpuNs(watched) - other;
         cost.wallNs = System.nanoTime() - wall;
-        cost.collections = collectionCount() - collections;
-        cost.tasksBefore = tasks;
-        cost.tasksAfter = taskTimes();
         cost.reply = helper.finish();
         return cost;
     }
 
-    /** Prints the run's threads, as printTaskTimes does, as a run_threads line. */
-    static void printRunThreads(String group, int round, Cost cost) {
-        printTaskTimes("run_threads", group + " " + round + " (" + cost.collections + " garbage collections)",
-                cost.tasksBefore, cost.tasksAfter, cost.processNs, cost.wallNs);
+    /**
+     * Prints a measured run's threads, as printTaskTimes does, as a run_threads line: their times
+     * since the snapshot before it, and the garbage collections since the count before it.
+     */
+    static void printRunThreads(String group, int round, Cost cost, List<TaskTime> before, long collectionsBefore) {
+        printTaskTimes("run_threads", group + " " + round + " (" + (collectionCount() - collectionsBefore)
+                + " garbage collections)", before, taskTimes(), cost.processNs, cost.wallNs);
     }
 
     /** The garbage collections of the JVM so far, of every collector. */
-    private static long collectionCount() {
+    static long collectionCount() {
         long count = 0;
         for (java.lang.management.GarbageCollectorMXBean collector : ManagementFactory.getGarbageCollectorMXBeans()) {
             count += Math.max(0, collector.getCollectionCount());
