@@ -1,12 +1,12 @@
 // The HID link's reads and writes over real kernel32 handles under Wine: a named pipe and a
 // file stand in for the HID device (ListedInterface lists them). It shows what the link
 // relies on from kernel32's overlapped I/O: a read with nothing to read costs its time-out
-// and no more, a write the other end takes later is waited for and succeeds, a write
-// nobody takes is cancelled after its bound, and a transfer that fails at once (the other
-// end gone, the end of a file) returns at once, without any cancellation wait. It also
-// checks two things of kernel32 that the simulated HID bus models: a start refused at once
-// leaves the record's status word at STATUS_PENDING and its event unsignalled, and the last
-// error is kept per thread. And hidClose on another thread ends a read that waits at once:
+// and no more (one of 0 ms only looks), a write the other end takes later is waited for and
+// succeeds, a write nobody takes is cancelled after its bound, and a transfer that fails at
+// once (the other end gone, the end of a file) returns at once, without any cancellation
+// wait. It also checks two things of kernel32 that the simulated HID bus models: a start
+// refused at once leaves the record's status word at STATUS_PENDING and its event
+// unsignalled, and the last error is kept per thread. And hidClose on another thread ends a read that waits at once:
 // the read's own thread cancels its request, and the close releases the handles after it.
 //
 //   hidlink_harness <directory for a scratch file>
@@ -89,6 +89,13 @@ void checkPipe() {
   double ms = timeout.ms();
   check(!read, "a read with nothing to read fails");
   check(ms >= readTimeoutMs - 5 && ms < atOnceMs, took("a read time-out", ms) + " costs its 50 ms");
+
+  // A read of 0 ms only looks: it finds nothing, is cancelled, and the next read still works.
+  Stopwatch looking;
+  read = link.read(buffer, reportSize, 0);
+  ms = looking.ms();
+  check(!read, "a read of 0 ms with nothing to read fails");
+  check(ms < atOnceMs, took("a read of 0 ms", ms) + " waits for no time-out");
 
   std::uint8_t report[reportSize] = {0x30, 0x00, 0x08};
   DWORD written = 0;
