@@ -86,6 +86,27 @@ class WiiRemoteCoreTest {
     }
 
     @Test
+    void heldReportsPauseTheReadingThreadAndTheRemoteStays() throws Exception {
+        VirtualWorld.plugRemote();
+        WiiRemote remote = open(RemoteSlot.FIRST);
+        RemoteWaits.awaitState(remote, RemoteState::hasData);
+
+        VirtualWorld.delayRemoteReports(true);
+        RemoteState held;
+        try {
+            // A read under way when the hold began may still bring one more state.
+            held = remote.awaitChange(remote.state(), 20, TimeUnit.MILLISECONDS);
+            Thread.sleep(200);
+            assertEquals(held.sequence(), remote.state().sequence(), "no state while the reports are held");
+            assertTrue(remote.connected(), "a remote whose reports are held stays connected");
+        } finally {
+            VirtualWorld.delayRemoteReports(false);
+        }
+        RemoteState next = remote.awaitChange(held, PATIENCE_MS, TimeUnit.MILLISECONDS);
+        assertTrue(next.sequence() > held.sequence(), "states again once released: " + next.sequence());
+    }
+
+    @Test
     void untilTheFirstDataReportNoStateShowsAValue() throws Exception {
         VirtualWorld.plugRemote().press(Button.A);
         FoundRemote found = WiiRemote.list().get(0);
