@@ -60,6 +60,8 @@ void translateMouse(const RAWINPUT& packet) {
     if (mouse.lLastX != 0) queue(EventRelMotion, device, 0, mouse.lLastX);
     if (mouse.lLastY != 0) queue(EventRelMotion, device, 1, mouse.lLastY);
   }
+  // Most packets are motion alone.
+  if (mouse.usButtonFlags == 0) return;
   // In ascending bit order, which is the order the events are queued in.
   for (const RawButtonBit& bit : rawButtonBits) {
     if (mouse.usButtonFlags & bit.flag) queue(EventButton, device, bit.button, bit.pressed ? 1 : 0);
