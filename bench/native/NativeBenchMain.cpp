@@ -43,8 +43,7 @@ class MedianCollector : public benchmark::BenchmarkReporter {
 // work, measured without the simulator's calls, plus one copy and one lock.
 void ingestRows(std::map<std::string, double>& medians, const std::string& name, const std::string& path) {
   double whole = medians[name];
-  // A path whose own-work measurement still takes a simulated lock has it measured apart.
-  double ownWork = medians[name + "OwnWork"] - medians[name + "Lock"];
+  double ownWork = medians[name + "OwnWork"];
   double floor = medians[name + "Floor"];
   std::fprintf(stderr, "%s: %.1f ns over the simulator, own work %.1f ns, floor %.1f ns\n", name.c_str(), whole,
                ownWork, floor);

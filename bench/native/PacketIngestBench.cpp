@@ -44,8 +44,11 @@ void rawInputPacket(benchmark::State& state) {
   pointerQuit();
 }
 
-// The library's own work in rawInputPacket, less the simulator's lock (rawInputPacketLock):
-// the packet as read, translated and queued.
+// Stands in for the ring's lock while the own work is timed: the floor counts one lock.
+void WINAPI lockNothing(CRITICAL_SECTION*) {}
+
+// The library's own work in rawInputPacket: the packet as read, translated and queued, with
+// the ring's lock bound to nothing for the loop, so that no simulated call is in the timing.
 void rawInputPacketOwnWork(benchmark::State& state) {
   HRAWINPUT packet = capturedPacket();
   if (packet == nullptr) {
@@ -56,24 +59,14 @@ void rawInputPacketOwnWork(benchmark::State& state) {
   UINT size = sizeof bytes;
   bound.GetRawInputData(packet, RID_INPUT, bytes, &size, sizeof(RAWINPUTHEADER));
   const auto& read = *reinterpret_cast<const RAWINPUT*>(bytes);
+  RawInputFunctions simulated = bound;
+  bound.EnterCriticalSection = lockNothing;
+  bound.LeaveCriticalSection = lockNothing;
   for (auto _ : state) {
     translateMouse(read);
     benchmark::DoNotOptimize(rawinput::state().events.tail);
   }
-  pointerQuit();
-}
-
-// The simulator's lock and unlock of the ring, which rawInputPacketOwnWork takes once.
-void rawInputPacketLock(benchmark::State& state) {
-  if (capturedPacket() == nullptr) {
-    state.SkipWithError("the simulated mouse was not found");
-    return;
-  }
-  for (auto _ : state) {
-    bound.EnterCriticalSection(&rawinput::state().events.lock);
-    benchmark::ClobberMemory();
-    bound.LeaveCriticalSection(&rawinput::state().events.lock);
-  }
+  bound = simulated;
   pointerQuit();
 }
 
@@ -83,5 +76,4 @@ void rawInputPacketFloor(benchmark::State& state) { copyAndLock(state, mousePack
 
 BENCHMARK(rawInputPacket);
 BENCHMARK(rawInputPacketOwnWork);
-BENCHMARK(rawInputPacketLock);
 BENCHMARK(rawInputPacketFloor);
