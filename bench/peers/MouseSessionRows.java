@@ -4,6 +4,7 @@ import herd.input.MouseEventType;
 import herd.input.MousePacket;
 import herd.input.MouseSession;
 import java.io.BufferedReader;
+import java.io.File;
 import java.io.IOException;
 import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
@@ -15,7 +16,8 @@ import java.util.Optional;
  * The mouse rows of the herd.input API (see MouseRows): a MouseSession, whose native thread
  * (herd-mice) drains the mice into its ring, read with its non-blocking poll(), which takes the
  * ring's records on the program's thread; the native thread's CPU time is taken too. Then the session at rest (nothing moving), two mice drained once per 16 ms frame
- * (a first run, then the measured one once the JIT compilers are done, then one with a plain evdev reader beside it),
+ * (a first run, then the measured one once the JIT compilers are done, then one with a plain evdev reader beside it;
+ * each with peer_stall_watch beside it),
  * and the same JVM at rest with the session closed. Arguments as MouseRows.run takes them,
  * then REST_SECONDS PAIR_RATE PAIR_SECONDS BESIDE_READER (peer_evdev_pair).
  */
@@ -74,10 +76,42 @@ public final class MouseSessionRows extends MouseRows {
         }
         Mouse first = session.mice().get(mouse);
         Mouse second = secondMouse();
-        readPairOnce(helper, rate, seconds, first, second, "pair.session_cold");
+        String watcher = new File(new File(besideReader).getParentFile(), "peer_stall_watch").getPath();
+        watchingStalls(watcher, "pair.session_cold", () -> readPairOnce(helper, rate, seconds, first, second, "pair.session_cold"));
         PeerRun.awaitIdleCompilers();
-        readPairOnce(helper, rate, seconds, first, second, "pair.session");
-        readPairBeside(helper, rate, seconds, first, second, besideReader);
+        watchingStalls(watcher, "pair.session", () -> readPairOnce(helper, rate, seconds, first, second, "pair.session"));
+        watchingStalls(watcher, "pair.session_beside", () -> readPairBeside(helper, rate, seconds, first, second, besideReader));
+    }
+
+    /** One run of the pair rows. */
+    private interface PairRun {
+        void run() throws IOException, InterruptedException;
+    }
+
+    /**
+     * The run with peer_stall_watch beside it, in a process of its own: a pair_stalls line says
+     * how late the machine woke a ready thread on any processor during the run. A reader left
+     * waiting for longer than the kernel's buffer of a mouse lasts loses input whatever it does.
+     */
+    private static void watchingStalls(String watcher, String name, PairRun run) throws IOException, InterruptedException {
+        Process watch = new ProcessBuilder(watcher).redirectError(ProcessBuilder.Redirect.INHERIT).start();
+        BufferedReader replies = new BufferedReader(new InputStreamReader(watch.getInputStream(), StandardCharsets.UTF_8));
+        if (!"ready".equals(replies.readLine())) {
+            watch.destroy();
+            throw new IllegalStateException("the stall watcher did not start");
+        }
+        try {
+            run.run();
+        } finally {
+            watch.getOutputStream().close();
+        }
+        String[] late = String.valueOf(replies.readLine()).trim().split(" ");
+        watch.waitFor();
+        if (late.length != 2) {
+            throw new IllegalStateException("the stall watcher gave no lateness");
+        }
+        System.err.println("pair_stalls: " + name + ": a thread pinned to each processor, sleeping 4 ms at a time, woke at worst "
+                + Long.parseLong(late[0]) / 1000.0 + " ms late, " + late[1] + " times more than 10 ms late");
     }
 
     /**
