@@ -3,11 +3,8 @@ import herd.input.MouseEvent;
 import herd.input.MouseEventType;
 import herd.input.MousePacket;
 import herd.input.MouseSession;
-import java.io.BufferedReader;
 import java.io.File;
 import java.io.IOException;
-import java.io.InputStreamReader;
-import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.List;
 import java.util.Optional;
@@ -94,19 +91,9 @@ public final class MouseSessionRows extends MouseRows {
      * waiting for longer than the kernel's buffer of a mouse lasts loses input whatever it does.
      */
     private static void watchingStalls(String watcher, String name, PairRun run) throws IOException, InterruptedException {
-        Process watch = new ProcessBuilder(watcher).redirectError(ProcessBuilder.Redirect.INHERIT).start();
-        BufferedReader replies = new BufferedReader(new InputStreamReader(watch.getInputStream(), StandardCharsets.UTF_8));
-        if (!"ready".equals(replies.readLine())) {
-            watch.destroy();
-            throw new IllegalStateException("the stall watcher did not start");
-        }
-        try {
-            run.run();
-        } finally {
-            watch.getOutputStream().close();
-        }
-        String[] late = String.valueOf(replies.readLine()).trim().split(" ");
-        watch.waitFor();
+        BesideProgram watch = BesideProgram.start("the stall watcher", watcher);
+        run.run();
+        String[] late = watch.finish("the stall watcher").split(" ");
         if (late.length != 2) {
             throw new IllegalStateException("the stall watcher gave no lateness");
         }
@@ -120,20 +107,10 @@ public final class MouseSessionRows extends MouseRows {
      */
     private void readPairBeside(PeerHelper helper, int rate, int seconds, Mouse first, Mouse second, String reader)
             throws IOException, InterruptedException {
-        Process beside = new ProcessBuilder(reader, "--beside").redirectError(ProcessBuilder.Redirect.INHERIT).start();
-        BufferedReader replies = new BufferedReader(new InputStreamReader(beside.getInputStream(), StandardCharsets.UTF_8));
-        if (!"ready".equals(replies.readLine())) {
-            beside.destroy();
-            throw new IllegalStateException("the reader beside the session did not open the mice");
-        }
+        BesideProgram beside = BesideProgram.start("the reader beside the session", reader, "--beside");
         readPairOnce(helper, rate, seconds, first, second, "pair.session_beside");
-        beside.getOutputStream().close();
-        String counts = replies.readLine();
-        beside.waitFor();
-        if (counts == null) {
-            throw new IllegalStateException("the reader beside the session gave no counts");
-        }
-        System.out.println("PAIR pair.evdev_beside " + rate + " " + (long) rate * seconds + " " + counts.trim() + " 0 0 0");
+        String counts = beside.finish("the reader beside the session");
+        System.out.println("PAIR pair.evdev_beside " + rate + " " + (long) rate * seconds + " " + counts + " 0 0 0");
     }
 
     /** One run of both mice; PAIR lines GROUP and, for the measured run, its collector's. */
