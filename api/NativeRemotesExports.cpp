@@ -113,6 +113,11 @@ REMOTES_EXPORT(jint, watch, jlong watcher, jlong timeoutNanos) {
   return remoteWatch(watcher, timeoutNanos);
 }
 
+REMOTES_EXPORT(void, watchWake, jlong watcher) {
+  (void)env;
+  remoteWatchWake(watcher);
+}
+
 REMOTES_EXPORT(void, watchStop, jlong watcher) {
   (void)env;
   remoteWatchStop(watcher);

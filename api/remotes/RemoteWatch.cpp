@@ -31,11 +31,15 @@ std::int32_t remoteWatch(std::int64_t handle, std::int64_t timeoutNanos) {
   return result;
 }
 
-// The wait under way ends first; the watcher's files go once it has returned.
-void remoteWatchStop(std::int64_t handle) {
+void remoteWatchWake(std::int64_t handle) {
   RemoteWatcher* watcher = watchers().enter(handle);
   if (watcher == nullptr) return;
   watcher->wake();
   watchers().leave(handle);
+}
+
+// The wait under way ends first; the watcher's files go once it has returned.
+void remoteWatchStop(std::int64_t handle) {
+  remoteWatchWake(handle);
   watchers().free(handle, [](RemoteWatcher& stopped) { stopped.end(); });
 }

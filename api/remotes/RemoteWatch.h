@@ -23,6 +23,9 @@ class RemoteWatcher {
 // 0 when the system gives no way to watch.
 std::int64_t remoteWatchStart();
 std::int32_t remoteWatch(std::int64_t watcher, std::int64_t timeoutNanos);
+// Ends the wait under way at once, and every later one, from any thread; the watcher stays
+// until remoteWatchStop.
+void remoteWatchWake(std::int64_t watcher);
 void remoteWatchStop(std::int64_t watcher);
 
 #endif

@@ -236,6 +236,16 @@ TEST_F(RemoteCoreOnHidraw, CloseOnAnotherThreadEndsAWaitingReadAtOnce) {
   EXPECT_EQ(sent.back().id, WiiOutReportingMode);
 }
 
+// What a wait of a minute on another thread gives once end(watcher) is called 100 ms into it.
+int longWaitEndedBy(std::int64_t watcher, void (*end)(std::int64_t)) {
+  std::atomic<int> result{99};
+  std::thread waiting([&] { result = remoteWatch(watcher, 60000000000LL); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  end(watcher);
+  waiting.join();
+  return result.load();
+}
+
 TEST_F(RemoteCoreOnHidraw, WatchWakesWhenARemoteArrivesAndStops) {
   std::int64_t watcher = remoteWatchStart();
   ASSERT_NE(watcher, 0);
@@ -253,12 +263,19 @@ TEST_F(RemoteCoreOnHidraw, WatchWakesWhenARemoteArrivesAndStops) {
   // The node's creation may be followed by its permissions (the attribute changes): let them pass.
   for (int i = 0; i < 50 && remoteWatch(watcher, 100000000) == 1; ++i) {
   }
-  std::atomic<int> result{99};
-  std::thread waiting([&] { result = remoteWatch(watcher, 60000000000LL); });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(longWaitEndedBy(watcher, remoteWatchStop), -1);
+}
+
+// A wake from another thread ends the wait under way, and every later one, and leaves the
+// watcher to its stop.
+TEST_F(RemoteCoreOnHidraw, WatchWakeEndsTheWaitAndEveryLaterOne) {
+  std::int64_t watcher = remoteWatchStart();
+  ASSERT_NE(watcher, 0);
+  EXPECT_EQ(longWaitEndedBy(watcher, remoteWatchWake), -1);
+  EXPECT_EQ(remoteWatch(watcher, 60000000000LL), -1);
   remoteWatchStop(watcher);
-  waiting.join();
-  EXPECT_EQ(result.load(), -1);
+  EXPECT_EQ(remoteWatch(watcher, 60000000000LL), -1);
+  remoteWatchWake(watcher);  // a stopped watcher: nothing
 }
 
 // hid-wiimote binds the remote and writes to it too.

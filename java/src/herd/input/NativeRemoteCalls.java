@@ -20,5 +20,6 @@ final class NativeRemoteCalls implements RemoteCalls {
     @Override public void release(long handle) { NativeRemotes.release(handle); }
     @Override public long watchStart() { return NativeRemotes.watchStart(); }
     @Override public int watch(long watcher, long timeoutNanos) { return NativeRemotes.watch(watcher, timeoutNanos); }
+    @Override public void watchWake(long watcher) { NativeRemotes.watchWake(watcher); }
     @Override public void watchStop(long watcher) { NativeRemotes.watchStop(watcher); }
 }

@@ -147,9 +147,13 @@ final class NativeRemotes {
 
     /**
      * Waits until the set of devices that may be remotes may have changed (1), timeoutNanos
-     * passed (0), or {@link #watchStop} was called (-1). The caller then lists again.
+     * passed (0), or {@link #watchWake} or {@link #watchStop} was called (-1). The caller then
+     * lists again.
      */
     static native int watch(long watcher, long timeoutNanos);
+
+    /** Ends a waiting {@link #watch} at once, and every later one; any thread. */
+    static native void watchWake(long watcher);
 
     /** Ends a waiting {@link #watch} at once and frees the watcher once it has returned. */
     static native void watchStop(long watcher);

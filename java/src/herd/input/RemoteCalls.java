@@ -32,5 +32,7 @@ interface RemoteCalls {
 
     int watch(long watcher, long timeoutNanos);
 
+    void watchWake(long watcher);
+
     void watchStop(long watcher);
 }

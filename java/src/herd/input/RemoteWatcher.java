@@ -36,10 +36,11 @@ public final class RemoteWatcher implements AutoCloseable {
     /** How often the remotes are listed where the system does not say when devices change. */
     static final long LIST_INTERVAL_MILLIS = 1000;
     /**
-     * How long one wait for the system's word lasts: the thread alone waits and ends the
-     * watch, so that it is never ended under a wait that is only starting.
+     * How long one wait for the system's word lasts at most. {@link #close()} ends it at once,
+     * so a waiting watcher does not wake up in between; the thread alone ends the watch, once
+     * its wait has returned.
      */
-    private static final long WATCH_SLICE_NANOS = TimeUnit.MILLISECONDS.toNanos(250);
+    private static final long WATCH_SLICE_NANOS = TimeUnit.HOURS.toNanos(1);
 
     private final RemoteCalls calls;
     private final RemotePresenceListener listener;
@@ -106,6 +107,9 @@ public final class RemoteWatcher implements AutoCloseable {
     public void close() {
         if (!closed.compareAndSet(false, true)) {
             return;
+        }
+        if (watch != 0) {
+            calls.watchWake(watch);
         }
         LockSupport.unpark(thread);
         if (Thread.currentThread() != thread) {

@@ -19,11 +19,14 @@ import java.util.concurrent.atomic.AtomicLong;
  * listed by path, each open one's mailbox holding the newest records (at most
  * {@link NativeRemotes#MAILBOX_RECORDS} of them, numbered by their own sequence), takes that
  * wait for a record or the end, a remote that leaves or is closed ending every wait with
- * READ_GONE once its records are taken, a watcher whose wait ends on a word or on watchStop. It
+ * READ_GONE once its records are taken, a watcher whose wait ends on a word, its time-out, or
+ * watchWake (which ends every later wait too, and does nothing once the watch is stopped). It
  * writes down every call that changes a remote, the names of the reading threads, and any call
  * on a freed handle.
  */
 final class FakeRemotes implements RemoteCalls {
+    /** Put among the words by watchWake, so that the wait under way ends. */
+    private static final int WAKE_WORD = -1;
     private final AtomicLong nextHandle = new AtomicLong(1);
     private final Map<Long, Remote> handles = new ConcurrentHashMap<>();
     private final List<String> log = Collections.synchronizedList(new ArrayList<>());
@@ -32,6 +35,9 @@ final class FakeRemotes implements RemoteCalls {
     private volatile List<String> present = Collections.emptyList();
     private volatile boolean canWatch = true;
     private volatile boolean watchStopped;
+    private volatile boolean watchWoken;
+    /** What ended each wait of the watch: "word", "time-out" or "woken". */
+    private final List<String> watchEnds = Collections.synchronizedList(new ArrayList<>());
     private final AtomicLong lists = new AtomicLong();
 
     /** One open handle and its mailbox. */
@@ -139,6 +145,12 @@ final class FakeRemotes implements RemoteCalls {
 
     long lists() {
         return lists.get();
+    }
+
+    List<String> watchEnds() {
+        synchronized (watchEnds) {
+            return new ArrayList<>(watchEnds);
+        }
     }
 
     /** Whether the system's watch has ended, or there was none. */
@@ -300,11 +312,23 @@ final class FakeRemotes implements RemoteCalls {
             return -1;
         }
         try {
-            return watchWords.poll(timeoutNanos, TimeUnit.NANOSECONDS) != null ? 1 : 0;
+            Integer word = watchWoken ? Integer.valueOf(WAKE_WORD) : watchWords.poll(timeoutNanos, TimeUnit.NANOSECONDS);
+            String end = word == null ? "time-out" : word == WAKE_WORD ? "woken" : "word";
+            watchEnds.add(end);
+            return word == null ? 0 : word == WAKE_WORD ? -1 : 1;
         } catch (InterruptedException e) {
             Thread.currentThread().interrupt();
             return 0;
         }
+    }
+
+    @Override
+    public void watchWake(long watcher) {
+        if (watchStopped) {
+            return;
+        }
+        watchWoken = true;
+        watchWords.add(WAKE_WORD);
     }
 
     @Override

@@ -20,7 +20,8 @@ import org.junit.jupiter.api.Test;
 /**
  * The watcher over a stand-in for herdinput: the remotes present told first, each word of the
  * system answered with a new listing and its difference, a listing on a timer where the system
- * gives no word, and its own thread alone ending the system's watch.
+ * gives no word, a waiting watcher that sleeps until a word or its close, and its own thread
+ * alone ending the system's watch.
  */
 class RemoteWatcherTest {
     private static final long PATIENCE_MS = 20_000;
@@ -121,6 +122,21 @@ class RemoteWatcherTest {
         } finally {
             Thread.setDefaultUncaughtExceptionHandler(previous);
         }
+    }
+
+    @Test
+    void aWaitingWatcherSleepsUntilItsCloseEndsTheWait() throws Exception {
+        fake.present("/a");
+        watcher = RemoteWatcher.start(fake, listener);
+        assertEquals(Collections.singletonList("+/a"), take(1));
+        long listings = fake.lists();
+
+        Thread.sleep(600);
+        watcher.close();
+        awaitWatchStopped();
+
+        assertEquals(Collections.singletonList("woken"), fake.watchEnds(), "one wait, ended by close()");
+        assertEquals(listings, fake.lists(), "no listing without a word");
     }
 
     @Test
