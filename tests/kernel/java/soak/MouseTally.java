@@ -61,10 +61,15 @@ final class MouseTally {
     private void lostReleases(String name, String when) {
         if (pressed != 0) {
             System.out.println("  press without release: " + name + ", buttons 0x" + Integer.toHexString(pressed)
-                    + " down " + when + "; last: " + String.join(", ", recent));
+                    + " down " + when + "; last: " + lastSteps());
         }
         pressesWithoutRelease += Integer.bitCount(pressed);
         pressed = 0;
+    }
+
+    /** What happened last to this mouse, oldest first. */
+    String lastSteps() {
+        return String.join(", ", recent);
     }
 
     long kernelLoss() {

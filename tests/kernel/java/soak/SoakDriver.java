@@ -306,7 +306,8 @@ public final class SoakDriver {
                     m.read, m.delivered, m.kernelLoss(), why == null ? "UNEXPLAINED" : why, m.dropMarks, m.afterDrop,
                     m.ringLoss(), m.buttonsSent, m.buttonsRead, m.buttonsDelivered, m.pressesWithoutRelease);
             if (why == null) {
-                broken.add("the kernel lost events of " + entry.getKey() + " that nothing explains");
+                broken.add("the kernel lost events of " + entry.getKey() + " that nothing explains (unplugged "
+                        + m.disconnects + " times; last: " + m.lastSteps() + ")");
             }
             if (m.ringLoss() < 0) {
                 broken.add("Java got motion events of " + entry.getKey() + " that the library never read");
