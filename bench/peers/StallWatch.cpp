@@ -12,9 +12,10 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
-#include <ctime>
 #include <thread>
 #include <vector>
+
+#include "PeerClock.h"
 
 namespace {
 
@@ -22,12 +23,6 @@ constexpr std::int64_t sleepNs = 4000000;
 constexpr std::int64_t farLateNs = 10000000;
 
 std::atomic<bool> watching{true};
-
-std::int64_t monotonicNs() {
-  timespec now;
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-}
 
 struct Lateness {
   std::int64_t longestNs = 0;
@@ -40,10 +35,9 @@ void watch(int cpu, Lateness& lateness) {
   CPU_SET(cpu, &only);
   pthread_setaffinity_np(pthread_self(), sizeof only, &only);
   while (watching.load(std::memory_order_relaxed)) {
-    std::int64_t before = monotonicNs();
-    timespec pause = {0, sleepNs};
-    clock_nanosleep(CLOCK_MONOTONIC, 0, &pause, nullptr);
-    std::int64_t late = monotonicNs() - before - sleepNs;
+    std::int64_t due = nowNs() + sleepNs;
+    sleepUntilNs(due);
+    std::int64_t late = nowNs() - due;
     if (late > lateness.longestNs) lateness.longestNs = late;
     if (late > farLateNs) ++lateness.farLate;
   }
