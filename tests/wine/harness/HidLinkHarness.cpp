@@ -6,8 +6,9 @@
 // once (the other end gone, the end of a file) returns at once, without any cancellation
 // wait. It also checks two things of kernel32 that the simulated HID bus models: a start
 // refused at once leaves the record's status word at STATUS_PENDING and its event
-// unsignalled, and the last error is kept per thread. And hidClose on another thread ends a read that waits at once:
-// the read's own thread cancels its request, and the close releases the handles after it.
+// unsignalled, and the last error is kept per thread. And hidClose on another thread ends a
+// read that waits at once: the read's own thread cancels its request, and the close releases
+// the handles after it.
 //
 //   hidlink_harness <directory for a scratch file>
 #include <windows.h>
